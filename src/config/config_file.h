@@ -1,0 +1,3 @@
+#pragma once
+void auto_config();
+void write_config();

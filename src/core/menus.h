@@ -1,0 +1,15 @@
+// Shared pieces of every menu: panels, the software pointer, mouse ranges,
+// shadowed text and boxes, scroll arrows and the YES/NO box.
+#pragma once
+
+void messages(int group, int mode);
+void mouse_spot(int x, int y);
+void wait_for_release();
+void set_mouse_main_window();
+void set_mouse_scope_window();
+void set_mouse_prompt_window(int left, int top, int right, int bottom);
+void shadow_text(int x, int y, const char* phrase, int color);
+void shadow_box(int left, int top, int right, int bottom, int offset, int color1, int color2);
+void draw_up_arrow(int x, int y);
+void draw_down_arrow(int x, int y);
+int sure();   // 999 YES, 9999 NO

@@ -1,0 +1,88 @@
+// The editor's whole state: module-level variables read and written by
+// every subsystem, with the sample store and the menu string tables.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+constexpr unsigned BLOCK_SIZE = 65535;   // every sample block holds 65,535 bytes
+
+// Memory blocks, obtained once at start-up.
+extern uint8_t* edit_buffer;
+extern uint8_t* temp_buffer_1;
+extern uint8_t* undo_wave;
+extern uint8_t* revert_buffer;
+extern uint8_t* smp_wave;
+extern uint8_t* save_pic;
+
+// Sample state.
+extern uint16_t length;
+extern uint16_t wave_pos;
+extern int zoomed;
+extern uint16_t edit_buff_size;
+extern uint16_t undo_length;
+extern uint8_t reverted;
+extern char smp_name[35];
+extern char wav_header[45];
+
+// File settings. Directory texts are longer than the old 50 characters:
+// host paths are, and a cut path would name another directory.
+constexpr int DIR_TEXT = 4096;
+extern int sample_mode;
+extern char sample_ext[4];
+extern char config_dir[DIR_TEXT];
+extern signed char config_disk;
+extern char orig_dir[DIR_TEXT];
+extern signed char orig_disk;
+extern char title[80];
+
+// Pointer state.
+extern int old_x, old_y;
+extern int save_x, save_y;
+extern signed char mouse_toggle;
+extern signed char cursor_data[30];
+
+// Colour set, in declaration order.
+extern signed char mouse_color;
+extern signed char wave_color;
+extern signed char menu_background;
+extern signed char menu_text_color;
+extern signed char menu_border_color;
+extern signed char selection_bar_color;
+extern signed char highlight_text;
+extern signed char cursor_color;
+extern signed char scope_background;
+extern signed char scope_grid_color;
+extern signed char status_text_color;
+extern signed char status_color;
+extern signed char main_background_color;
+extern signed char mode_color;
+
+// Playback and device state. play_ptr, stop_play and stereo_toggle are
+// shared with the timer-tick routine (see playback/).
+extern int dac_mode;
+extern uint16_t lpt1, lpt2, lpt;
+extern int sb_port;
+extern int timer_speed;
+extern uint16_t step_rate;
+extern std::atomic<uint16_t> play_ptr;
+extern std::atomic<int> stop_play;
+extern std::atomic<int> stereo_toggle;
+extern uint16_t play_speed;
+
+// Scratch shared by saving and by the patch synthesis.
+extern int16_t bi;
+extern int32_t bl;
+extern int duration_test;
+
+// Menu string tables, each ended by an entry starting with "@".
+extern const char* orders_1[];
+extern const char* edit_notes[];
+extern const char* fx_notes[];
+extern const char* more_fx_notes[];
+extern const char* math_notes[];
+extern const char* options[];
+extern const char* status_notes[];
+extern const char* dac_modes[7];   // no end marker
+
+// Puts every variable back to its initial value (a fresh run; tests use it).
+void reset_state();

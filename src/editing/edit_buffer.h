@@ -1,0 +1,3 @@
+#pragma once
+void buffer_stuff();
+void show_buffer();

@@ -1,0 +1,3 @@
+#pragma once
+void revert_wave();
+void undo();

@@ -1,0 +1,2 @@
+#pragma once
+void error_handler();   // the disk critical-error hook: fails the DOS call

@@ -1,0 +1,3 @@
+#pragma once
+void load_file();
+void load_default();

@@ -1,0 +1,2 @@
+#pragma once
+void play_sample();

@@ -1,0 +1,3 @@
+#pragma once
+[[noreturn]] void closing_credits();
+[[noreturn]] void split_man();

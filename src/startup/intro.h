@@ -1,0 +1,3 @@
+#pragma once
+void intro();
+void look_for_soundblaster();

@@ -1,0 +1,2 @@
+#pragma once
+void math();   // the patch editor screen
