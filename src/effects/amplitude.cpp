@@ -1,7 +1,7 @@
 #include "effects/sample_effects.h"
 
 // Gain 1 + percent / 100 (0.10 to 1.90), in extended precision.
-void amplify_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
+EXTENDED_LOOP void amplify_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
 {
     const long double gain = static_cast<long double>(percent) / 100.0 + 1.0;
     for (unsigned i = 0; i < length; ++i) {

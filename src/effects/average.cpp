@@ -1,17 +1,16 @@
-#include "effects/sample_effects.h"
+#include "effects/truncate.h"
 
-int trunc_limit(long double v)
-{
-    long t = static_cast<long>(v);   // toward zero
-    if (t < 0)
-        return 0;
-    if (t > 255)
-        return 255;
-    return static_cast<int>(t);
-}
+namespace {
+struct AverageTable {
+    uint8_t v[256][256];
+    AverageTable()
+    {
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                v[a][b] = mix_formula(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+    }
+};
+const AverageTable table;
+}  // namespace
 
-uint8_t average(uint8_t a, uint8_t b)
-{
-    long double v = (a - 128) * 0.5L + (b - 128) * 0.5L + 128.0L;
-    return static_cast<uint8_t>(trunc_limit(v));
-}
+const uint8_t (&average_table)[256][256] = table.v;

@@ -1,5 +1,18 @@
 #include "effects/sample_effects.h"
 
+namespace {
+// Follows a position modulo `period` as the position steps on by one.
+struct Phase {
+    unsigned period;
+    unsigned value = 0;
+    void step()
+    {
+        if (++value == period)
+            value = 0;
+    }
+};
+}  // namespace
+
 // Mixes the sample with a copy of itself played slightly faster: one part
 // fast copy to three parts of the sample as it was. Five passes, one bar
 // each; the second pass averages each sample with itself and so changes
@@ -12,22 +25,28 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
             report(progress, 0, i, length);
     }
 
-    const unsigned every = static_cast<unsigned>(101 - level);
-    for (unsigned i = 0; i < length; ++i) {
+    // One position passed over wherever it is a multiple of 101 - level.
+    Phase every{static_cast<unsigned>(101 - level)};
+    for (unsigned i = 0; i < length; ++i, every.step()) {
         wave[i] = average(wave[i], copy[i]);
-        if (i % every == 0)
+        if (every.value == 0) {
             ++i;
+            every.step();
+        }
         if (i % 50 == 0)
             report(progress, 1, i, length);
     }
 
-    // The fast copy: one source sample skipped every 100 - level samples.
-    const unsigned skip = static_cast<unsigned>(100 - level);
+    // The fast copy: one source sample skipped wherever the position is a
+    // multiple of 100 - level (with 1, every second sample).
+    Phase skip{static_cast<unsigned>(100 - level)};
     unsigned k = 0;
-    for (unsigned i = 0; i < length; ++i) {
+    for (unsigned i = 0; i < length; ++i, skip.step()) {
         wave[k] = average(wave[i], copy[i]);
-        if (i % skip == 0)
+        if (skip.value == 0) {
             ++i;
+            skip.step();
+        }
         ++k;
         if (i % 50 == 0)
             report(progress, 2, i, length);

@@ -8,8 +8,8 @@ unsigned echo_delay(int hundredths, unsigned rate)
     return static_cast<uint16_t>(static_cast<long>(d));
 }
 
-unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length, unsigned delay,
-                      Progress progress)
+EXTENDED_LOOP unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length,
+                                   unsigned delay, Progress progress)
 {
     if (length + delay >= 65535)
         return length;
@@ -19,7 +19,7 @@ unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length, unsig
         int u = copy[i];
         int v = wave[i + delay];
         if (u > 128) {
-            v += static_cast<int>(static_cast<long double>(u - 128) * 0.5);
+            v += static_cast<int>(static_cast<long double>(u - 128) * 0.5);   // toward zero
             if (v > 255)
                 v = 255;
         } else if (u < 128) {

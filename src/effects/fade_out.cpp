@@ -8,7 +8,7 @@ unsigned fade_start(unsigned length, int percent)
 
 // A linear fade from `percent` of the length to the end; the gain and its
 // step are kept in single precision, as they always were.
-void fade_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
+EXTENDED_LOOP void fade_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
 {
     const unsigned start = fade_start(length, percent);
     if (start >= length)

@@ -1,7 +1,7 @@
 #include "effects/sample_effects.h"
 
 // Halves the quiet samples, those less than `level` from the zero line.
-void limit_samples(uint8_t* wave, unsigned length, int level, Progress progress)
+EXTENDED_LOOP void limit_samples(uint8_t* wave, unsigned length, int level, Progress progress)
 {
     for (unsigned i = 0; i < length; ++i) {
         const int s = wave[i] - 128;

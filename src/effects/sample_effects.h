@@ -7,11 +7,7 @@
 #include <cstdint>
 
 #include "effects/progress.h"
-
-// Truncation toward zero of an extended-precision value, then 0..255.
-int trunc_limit(long double v);
-// (a - 128) x 0.5 + (b - 128) x 0.5 + 128, truncated and limited.
-uint8_t average(uint8_t a, uint8_t b);
+#include "effects/truncate.h"
 
 // Echo: delay in samples for `hundredths` of a second at `rate` samples a second.
 unsigned echo_delay(int hundredths, unsigned rate);

@@ -14,7 +14,7 @@ int zero_cross(int a, int b)
 // Ripples each half-wave by two periods of a +-20 % sine. A span runs from
 // one zero crossing to the next; the angle runs on across spans and is
 // kept in single precision, as is the step.
-void slew_samples(uint8_t* wave, unsigned length, Progress progress)
+EXTENDED_LOOP void slew_samples(uint8_t* wave, unsigned length, Progress progress)
 {
     float angle = 3.141f;
     unsigned start = 0;   // 0: no span has begun

@@ -251,3 +251,11 @@ TEST(Chorus, OnePartFastCopyToThreePartsOfTheSample)
         EXPECT_EQ(wave[120], 77);
     }
 }
+
+TEST(Average, EveryPairOfBytesMixesToTheFloorOfTheirMean)
+{
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b)
+            ASSERT_EQ(average(static_cast<uint8_t>(a), static_cast<uint8_t>(b)), (a + b) / 2)
+                << a << ", " << b;
+}
