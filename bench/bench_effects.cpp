@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "effects/sample_effects.h"
+#include "machine/machine.h"
+#include "machine/machine_impl.h"
 
 namespace {
 constexpr unsigned kLength = 65530;
@@ -33,12 +35,13 @@ const std::vector<uint8_t>& input()
     return w;
 }
 
-// The shape of the run-time generator: 0 to 32,767.
-uint32_t rng_state = 1;
-int lcg()
+// Noise draws from the run-time generator of a machine switched on for it.
+int machine_rand() { return rt::rand(); }
+void switch_on_a_machine()
 {
-    rng_state = rng_state * 22695477u + 1u;
-    return static_cast<int>((rng_state >> 16) & 0x7FFF);
+    static Machine machine{MachineConfig{}};
+    switch_on(&machine);
+    rt::srand(static_cast<unsigned>(static_cast<signed char>(0xB7)));
 }
 
 template <typename Effect>
@@ -86,7 +89,8 @@ static void BM_Chorus(benchmark::State& s)
 }
 static void BM_Noise(benchmark::State& s)
 {
-    run(s, [](uint8_t* w, uint8_t*) { noise_samples(w, kLength, lcg); });
+    switch_on_a_machine();
+    run(s, [](uint8_t* w, uint8_t*) { noise_samples(w, kLength, machine_rand); });
 }
 static void BM_Flange(benchmark::State& s)
 {
