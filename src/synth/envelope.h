@@ -12,5 +12,7 @@ void preview_user();
 void initial_preview();
 // Follows a change of envl: moves change_ptr by one pattern and redraws.
 void preview_refresh();
+// Draws the user pattern over the box in wave_color, without clearing it.
+void redraw_user_pattern();
 // Lets the user paint the user pattern in the preview box until Escape.
 void envelope_drawing_mode();
