@@ -87,8 +87,10 @@ TEST_F(PatchScreen, SlidersStopAtTheirLimits)
 
 TEST_F(PatchScreen, ClickWithoutMovementKeepsValueAndPointer)
 {
+    host->move(120, 400);   // on the first order track, away from its marker
+    host->wait_idle();
     const std::vector<uint8_t> before = host->screen();
-    host->click(120, 400);   // on the first order track, away from its marker
+    host->click(120, 400);
     EXPECT_EQ(first, 25);
     EXPECT_EQ(text_at(199, 385, 3, VALUE), " 25");
     EXPECT_EQ(host->pixel(75, 400), VALUE);
@@ -98,14 +100,9 @@ TEST_F(PatchScreen, ClickWithoutMovementKeepsValueAndPointer)
     EXPECT_EQ(save_x, 110);
     EXPECT_EQ(save_y, 396);
     EXPECT_EQ(host->pixel(115, 400), mouse_color);
-    // Only the pointer's area differs from before the click.
+    // The screen is as before the click, the pointer drawn where it was.
     const std::vector<uint8_t> after = host->screen();
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            if (x >= 110 && x <= 131 && y >= 396 && y <= 404) continue;
-            ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
-        }
-    }
+    EXPECT_EQ(after, before);
 }
 
 TEST_F(PatchScreen, EachAmpTrackChangesOnlyItsAmplitude)
