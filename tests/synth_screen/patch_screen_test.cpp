@@ -154,7 +154,7 @@ TEST_F(PatchScreen, EnvelopeArrowsAndTheEditLabel)
         EXPECT_EQ(text_at(355, 327, 4, k == 6 ? WHITE : DIM), "Edit") << "pattern " << k;
     }
     // The default user pattern starts at height 50.
-    EXPECT_EQ(rows_in_column(502, 351, 451, WAVE).back(), 401);
+    EXPECT_EQ(rows_in_column(502, 351, 451, WAVE).front(), 401);
     EXPECT_EQ(rows_in_column(530, 351, 451, WAVE), std::vector<int>{398});
 
     host->click(352, 350);
@@ -299,7 +299,7 @@ TEST_F(PatchScreen, LeavingAndReenteringRestoresPattern1AndTheDefaultUserPattern
     EXPECT_EQ(text_at(355, 327, 4, DIM), "Edit");
     EXPECT_EQ(text_at(405, 395, 3, VALUE), " 30");
     for (int k = 0; k < 5; ++k) host->click(352, 350);
-    EXPECT_EQ(rows_in_column(502, 351, 451, WAVE).back(), 401);
+    EXPECT_EQ(rows_in_column(502, 351, 451, WAVE).front(), 401);
 }
 
 TEST_F(PatchScreen, CreateSampleReplacesTheSample)
