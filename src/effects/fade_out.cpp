@@ -7,7 +7,7 @@ unsigned fade_start(unsigned length, int percent)
 }
 
 // A linear fade from `percent` of the length to the end; the gain and its
-// step are kept in single precision, as they always were.
+// step are kept in single precision.
 EXTENDED_LOOP void fade_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
 {
     const unsigned start = fade_start(length, percent);
