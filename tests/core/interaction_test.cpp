@@ -62,7 +62,8 @@ TEST_F(ScreenTest, SureAnswersOnlyOnItsButtons)
     expect_outline(s, {325, 386, 375, 400}, 7);
     expect_text_on(s, 215, 365, "Waveform data will be lost!", 15, 9);
     expect_text_on(s, 265, 375, "Are you sure? ", 15, 9);
-    expect_text_on(s, 286, 390, "YES    NO", 15, 9);
+    expect_text_on(s, 286, 390, "YES", 15, 9);   // "YES    NO": the button frames cross the blanks
+    expect_text_on(s, 342, 390, "NO", 15, 9);
 
     struct Click { int x, y; int answer; };
     const Click clicks[] = {

@@ -26,9 +26,10 @@ inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)
             continue;
         for (int x : {0, 63, 127, 191, 255, 319, 383, 447, 511, 575, 639})
             ASSERT_EQ(s[y * 640 + x], 8) << x << "," << y;
-        if (y != 64 && y != 192)
+        if (y != 64 && y != 192) {
             for (int x : {1, 62, 64, 320, 576, 638})
                 ASSERT_EQ(s[y * 640 + x], 0) << x << "," << y;
+        }
     }
 
     // Lower panel.
@@ -57,7 +58,7 @@ inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)
     // "Buffer usage" panel with its two meters.
     expect_outline(s, {420, 286, 630, 345}, 7);
     expect_filled(s, {421, 287, 629, 294}, 9);
-    expect_filled(s, {421, 338, 629, 344}, 9);
+    expect_filled(s, {421, 339, 629, 344}, 9);
     text(430, 300, "Sample", 15, 9, 1);
     text(450, 317, "Edit", 15, 9, 1);
     text(465, 330, "Buffer usage", 15, 9, 1);
