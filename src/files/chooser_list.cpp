@@ -1,5 +1,6 @@
 #include "files/chooser_list.h"
 
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -35,12 +36,24 @@ bool add_entry(FileEntry* list, int& count, int limit, const std::string& name, 
     return true;
 }
 
+int compare_names(const std::string& a, const std::string& b)
+{
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        int ca = std::toupper(static_cast<unsigned char>(a[i]));
+        int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return std::strcmp(a.c_str(), b.c_str());
+}
+
 void sort_entries(FileEntry* list, int count)
 {
     for (int i = 0; i < count - 1; ++i) {
         int smallest = i;
         for (int j = i + 1; j < count; ++j)
-            if (std::strcmp(list[j].name.c_str(), list[smallest].name.c_str()) < 0) smallest = j;
+            if (compare_names(list[j].name, list[smallest].name) < 0) smallest = j;
         if (smallest != i) std::swap(list[i], list[smallest]);
     }
 }

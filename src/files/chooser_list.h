@@ -31,7 +31,11 @@ bool hidden_name(const std::string& name);
 // Appends an entry while the list holds fewer than `limit`; false when full.
 bool add_entry(FileEntry* list, int& count, int limit, const std::string& name, int kind);
 
-// Sorts by name in ascending byte order, kinds moving with their names:
-// for each position the smallest name from there on (the first on ties)
-// is swapped in.
+// Byte order of the names as the directory search of old showed them, in
+// capitals ("[" then follows every letter, so the drives come after the
+// names); names equal but for case in plain byte order.
+int compare_names(const std::string& a, const std::string& b);
+
+// Sorts by compare_names, kinds moving with their names: for each position
+// the smallest name from there on (the first on ties) is swapped in.
 void sort_entries(FileEntry* list, int count);
