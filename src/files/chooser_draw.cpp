@@ -2,7 +2,7 @@
 
 #include "core/menus.h"
 #include "core/state.h"
-#include "files/fill_area.h"
+#include "files/paint_bar.h"
 #include "files/text_fit.h"
 #include "machine/machine.h"
 
@@ -27,8 +27,8 @@ void draw_chooser_frame(const std::string& path)
     gfx::set_color(menu_border_color);
     gfx::line(165, 305, 175, 305);
     gfx::line(165, 381, 175, 381);
-    fill_area(160, 325, 165, 365, menu_border_color);
-    fill_area(56, 395, 118, 400, menu_border_color);
+    paint_bar(160, 325, 165, 365, menu_border_color);
+    paint_bar(56, 395, 118, 400, menu_border_color);
     draw_up_arrow(170, 293);
     draw_down_arrow(170, 392);
     panel(5, 415, 60, 430);     // "Quit"
@@ -51,7 +51,7 @@ void erase_path(const std::string& path)
 
 void draw_rows(const FileEntry* list, int count, int top)
 {
-    fill_area(6, 291, 159, 394, menu_background);
+    paint_bar(6, 291, 159, 394, menu_background);
     for (int r = 0; r < ROWS && top + r < count; ++r) {
         const FileEntry& e = list[top + r];
         int y = 295 + 10 * r;
@@ -64,5 +64,5 @@ void draw_rows(const FileEntry* list, int count, int top)
 
 void draw_thumb(const ScrollThumb& thumb, int color)
 {
-    fill_area(167, thumb_top(thumb), 173, thumb_bottom(thumb), color);
+    paint_bar(167, thumb_top(thumb), 173, thumb_bottom(thumb), color);
 }

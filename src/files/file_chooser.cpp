@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "files/chooser_draw.h"
 #include "files/chooser_listing.h"
-#include "files/fill_area.h"
+#include "files/paint_bar.h"
 #include "machine/machine.h"
 
 namespace {
@@ -101,13 +101,13 @@ void get_file_name(char* result, int mode, const char* extension)
         int chosen = poll_choice(list, count, thumb);
         if (chosen == QUIT) {
             std::memset(result, 0, 4);
-            fill_area(5, 290, 210, 440, main_background_color);
+            paint_bar(5, 290, 210, 440, main_background_color);
             mouse_toggle = 0;
             return;
         }
         wait_for_release();
         mouse_spot(old_x, old_y);
-        fill_area(5, 290, 190, 440, main_background_color);
+        paint_bar(5, 290, 190, 440, main_background_color);
         const FileEntry& e = list[chosen];
         if (is_directory(e)) {
             dos::ch_dir(e.name);

@@ -7,7 +7,7 @@
 #include "core/screen.h"
 #include "core/state.h"
 #include "files/file_chooser.h"
-#include "files/fill_area.h"
+#include "files/paint_bar.h"
 #include "files/load_rules.h"
 #include "files/text_fit.h"
 #include "machine/machine.h"
@@ -61,7 +61,7 @@ bool read_sample_file(const char* name, LoadPlan& plan, std::vector<uint8_t>& by
 
 void sample_meter(uint16_t count, int color)
 {
-    fill_area(491, 296, 491 + count / 510, 304, color);
+    paint_bar(491, 296, 491 + count / 510, 304, color);
 }
 }  // namespace
 

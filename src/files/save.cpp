@@ -6,7 +6,7 @@
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
-#include "files/fill_area.h"
+#include "files/paint_bar.h"
 #include "files/save_write.h"
 #include "files/text_fit.h"
 #include "files/typed_name.h"
@@ -24,8 +24,8 @@ void outline(int left, int top, int right, int bottom, int color)
 
 void draw_prompt_box()
 {
-    fill_area(205, 345, 405, 405, 0);
-    fill_area(200, 340, 400, 400, menu_background);
+    paint_bar(205, 345, 405, 405, 0);
+    paint_bar(200, 340, 400, 400, menu_background);
     outline(200, 340, 400, 400, menu_border_color);
     outline(210, 362, 280, 375, menu_border_color);
     gfx::set_color(status_color);
@@ -76,8 +76,8 @@ bool read_typed_name(std::string& typed)
 // The YES/NO box for an existing file; true for YES.
 bool confirm_overwrite()
 {
-    fill_area(215, 385, 385, 425, 0);
-    fill_area(210, 380, 380, 420, menu_background);
+    paint_bar(215, 385, 385, 425, 0);
+    paint_bar(210, 380, 380, 420, menu_background);
     outline(210, 380, 380, 420, menu_border_color);
     gfx::set_color(status_color);
     gfx::out_text_xy(215, 385, "File already exists.");
@@ -122,9 +122,9 @@ const char* failure_text(SaveResult r)
 // Tells the user that nothing was saved, until a click or a key.
 void show_failure(SaveResult r)
 {
-    fill_area(201, 341, 399, 399, menu_background);
+    paint_bar(201, 341, 399, 399, menu_background);
     shadow_text(210, 350, "Save failed!", status_color);
-    shadow_text(210, 365, failure_text(r), status_text_color);
+    shadow_text(210, 365, failure_text(r), highlight_text);
     shadow_text(210, 385, "Click or press a key", menu_text_color);
     mouse_toggle = 0;
     mouse_spot(old_x, old_y);
@@ -178,7 +178,7 @@ void save_file()
         } else {
             if (confirm_overwrite()) result = write_current(existing);
             update_status(1);
-            fill_area(210, 380, 385, 425, main_background_color);
+            paint_bar(210, 380, 385, 425, main_background_color);
         }
         if (result == SaveResult::saved) {
             dos::delay(100);
@@ -190,5 +190,5 @@ void save_file()
             show_failure(result);
         }
     }
-    fill_area(200, 340, 405, 405, main_background_color);
+    paint_bar(200, 340, 405, 405, main_background_color);
 }

@@ -164,7 +164,7 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     save_as("OLD");
     click(YES_X, ANSWER_Y);
     EXPECT_TRUE(failure_shown());
-    EXPECT_EQ(screen_text(*host, 210, 365, status_text_color, 22), "Cannot create the file");
+    EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot create the file");
     EXPECT_EQ(name(), "in.smp");   // the status shows no name of a file not written
     click(300, 450);
     EXPECT_FALSE(failure_shown());

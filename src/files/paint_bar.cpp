@@ -1,8 +1,8 @@
-#include "files/fill_area.h"
+#include "files/paint_bar.h"
 
 #include "machine/machine.h"
 
-void fill_area(int left, int top, int right, int bottom, int color)
+void paint_bar(int left, int top, int right, int bottom, int color)
 {
     gfx::set_fill_style(gfx::SOLID_FILL, color);
     gfx::bar(left, top, right, bottom);
