@@ -1,5 +1,7 @@
 #include "file_fixture.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <array>
@@ -59,6 +61,33 @@ std::string TempTree::dos_dir(const fs::path& host)
         out += part.string();
     }
     return out;
+}
+
+namespace {
+// The test thread (and the threads it starts later) leave the host's mount
+// namespace once, so that no mount of a test is ever seen outside.
+bool private_mounts()
+{
+    static const bool entered = ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return entered;
+}
+}  // namespace
+
+ScratchMount::ScratchMount(const fs::path& dir, const std::string& size) : dir_(dir)
+{
+    std::string options = "size=" + size + ",mode=0777";
+    mounted_ = private_mounts() && ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+ScratchMount::~ScratchMount()
+{
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+}
+
+bool ScratchMount::make_read_only()
+{
+    return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
 std::vector<uint8_t> file_bytes(const fs::path& path)

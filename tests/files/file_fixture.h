@@ -28,6 +28,24 @@ private:
     fs::path root_;
 };
 
+// A small file system of its own mounted at `dir`, seen by this test
+// process only (a mount namespace of its own): a full disk or a read-only
+// directory that also holds for root. ok() is false where mounting is not
+// allowed.
+class ScratchMount {
+public:
+    ScratchMount(const fs::path& dir, const std::string& size);
+    ~ScratchMount();
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+    bool ok() const { return mounted_; }
+    bool make_read_only();
+
+private:
+    fs::path dir_;
+    bool mounted_ = false;
+};
+
 std::vector<uint8_t> file_bytes(const fs::path& path);
 // Runs sox with `arguments`; true when it succeeded.
 bool sox(const std::string& arguments);

@@ -1,6 +1,7 @@
 // Saving as a user does: "Save file", a typed name, Enter, and the YES/NO
 // box for an existing file; then the bytes on the disk.
 #include <algorithm>
+#include <iterator>
 
 #include "core/state.h"
 #include "editor_fixture.h"
@@ -189,4 +190,48 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     EXPECT_FALSE(fs::exists(samples));
     EXPECT_FALSE(host->exited());
     EXPECT_EQ(length, 500);
+}
+
+TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
+{
+    tree.file("samples/big.smp", ramp(30001));
+    tree.dir("samples/full");
+    tree.dir("samples/ro");
+    ScratchMount full(samples / "full", "8k");
+    ScratchMount ro(samples / "ro", "8k");
+    if (!full.ok() || !ro.ok()) GTEST_SKIP() << "no mount allowed here";
+    tree.file("samples/full/OLD.SMP", ramp(1000, 3));
+    tree.file("samples/ro/OLD.SMP", ramp(1000, 3));
+    ASSERT_TRUE(ro.make_read_only());
+    launch(0, "SMP");
+    load_row(2);   // big.smp
+    ASSERT_EQ(length, 30000);
+
+    // Into "full" and out through "Quit": saving goes there now.
+    click(MENU_X, LOAD_Y);
+    click(MENU_X, chooser_row_y(3));
+    click(30, 422);
+    save_as("OLD");
+    click(YES_X, ANSWER_Y);
+    EXPECT_TRUE(failure_shown());
+    EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot write the file");
+    click(300, 450);
+    EXPECT_EQ(file_bytes(samples / "full" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(samples / "full"), fs::directory_iterator()), 1);
+
+    click(MENU_X, LOAD_Y);
+    click(MENU_X, chooser_row_y(1));   // ".."
+    click(MENU_X, chooser_row_y(4));   // "ro"
+    click(30, 422);
+    for (const char* typed : {"NEW", "OLD"}) {
+        save_as(typed);
+        if (std::string(typed) == "OLD") click(YES_X, ANSWER_Y);
+        EXPECT_TRUE(failure_shown()) << typed;
+        EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot create the file");
+        click(300, 450);
+    }
+    EXPECT_EQ(file_bytes(samples / "ro" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_FALSE(fs::exists(samples / "ro" / "NEW.SMP"));
+    EXPECT_EQ(name(), "big.smp");
+    EXPECT_EQ(length, 30000);
 }
