@@ -223,11 +223,12 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     click(MENU_X, chooser_row_y(1));   // ".."
     click(MENU_X, chooser_row_y(4));   // "ro"
     click(30, 422);
-    for (const char* typed : {"NEW", "OLD"}) {
-        save_as(typed);
-        if (std::string(typed) == "OLD") click(YES_X, ANSWER_Y);
-        EXPECT_TRUE(failure_shown()) << typed;
-        EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot create the file");
+    struct Case { const char* typed; bool exists; const char* why; };
+    for (Case c : {Case{"NEW", false, "Cannot create the file"}, Case{"OLD", true, "The file is read-only"}}) {
+        save_as(c.typed);
+        if (c.exists) click(YES_X, ANSWER_Y);
+        EXPECT_TRUE(failure_shown()) << c.typed;
+        EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), c.why);
         click(300, 450);
     }
     EXPECT_EQ(file_bytes(samples / "ro" / "OLD.SMP"), ramp(1000, 3));
