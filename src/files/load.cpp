@@ -77,7 +77,7 @@ void load_file()
     std::vector<uint8_t> bytes;
     std::string message;
     if (!read_sample_file(temp, plan, bytes, message)) {
-        dos::cprintf("Error opening %s", temp);
+        dos::cprintf("Error opening %s\n", temp);
         return;
     }
 

@@ -182,3 +182,27 @@ TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
     EXPECT_EQ(length, 2000);
     EXPECT_EQ(wave_pos, 0);
 }
+
+TEST_F(Load, DirectoryGoneFromUnderTheChooserFallsBackToTheSampleDirectory)
+{
+    tree.file("samples/kept.smp", ramp(101));
+    tree.dir("samples/sub");
+    tree.file("samples/sub/inner.smp", ramp(51));
+    launch(0, "SMP");
+    click(MENU_X, LOAD_Y);
+    click(MENU_X, chooser_row_y(3));   // "sub"
+    click(MENU_X, chooser_row_y(2));   // "inner.smp"
+    ASSERT_EQ(name(), "inner.smp");
+    fs::remove_all(samples / "sub");
+    // The current directory cannot be listed: the chooser ends at once...
+    click(MENU_X, LOAD_Y);
+    EXPECT_EQ(screen_text(*host, 15, 295, menu_text_color, 9), "Load file");
+    EXPECT_EQ(name(), "inner.smp");
+    EXPECT_EQ(length, 50);
+    // ...and the next one lists the sample directory again.
+    click(MENU_X, LOAD_Y);
+    EXPECT_EQ(screen_text(*host, 10, chooser_row_y(2) - 3, menu_text_color, 8), "kept.smp");
+    click(MENU_X, chooser_row_y(2));
+    EXPECT_EQ(name(), "kept.smp");
+    EXPECT_EQ(length, 100);
+}
