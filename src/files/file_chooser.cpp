@@ -11,7 +11,7 @@
 #include "machine/machine.h"
 
 namespace {
-enum { NOTHING = -1, QUIT = -2 };
+enum { QUIT = -1 };
 
 // Back to the sample drive after a listing failed. Should its current
 // directory not list either, the sample directory, then the root, are

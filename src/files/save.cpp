@@ -171,18 +171,20 @@ void save_file()
         shadow_text(215, 365, fit_head(smp_name, SHOWN_NAME_CHARS).c_str(), highlight_text);
 
         Existing existing = existing_entry(smp_name);
+        bool write = true;
         SaveResult result = SaveResult::saved;
         if (existing == Existing::none) {
             update_status(1);
             result = write_current(existing);
         } else {
-            if (confirm_overwrite()) result = write_current(existing);
+            write = confirm_overwrite();
+            if (write) result = write_current(existing);
             update_status(1);
             paint_bar(210, 380, 385, 425, main_background_color);
         }
-        if (result == SaveResult::saved) {
+        if (write && result == SaveResult::saved) {
             dos::delay(100);
-        } else {
+        } else if (write) {
             // The name stands for a file that was not written: put the old one back.
             update_status(0);
             std::memcpy(smp_name, previous.c_str(), previous.size() + 1);
