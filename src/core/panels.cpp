@@ -3,6 +3,7 @@
 
 #include "core/menus.h"
 #include "core/state.h"
+#include "files/text_fit.h"
 #include "machine/machine.h"
 
 namespace {
@@ -29,6 +30,10 @@ const Panel* panel(int group)
     return &panels[group - 1];
 }
 
+// A host directory can be long: the drawn copy stops short of the
+// edit-buffer preview box (x 500), showing the end of the path.
+std::string shown_dir() { return fit_tail(config_dir, 37); }
+
 // The current settings beside the configuration panel's items.
 void configuration_values()
 {
@@ -37,7 +42,7 @@ void configuration_values()
     std::snprintf(text, sizeof text, "%c", 'A' + config_disk);
     gfx::out_text_xy(170, 370, text);
     gfx::out_text_xy(180, 370, ":\\");
-    gfx::out_text_xy(200, 370, config_dir);
+    gfx::out_text_xy(200, 370, shown_dir().c_str());
     gfx::out_text_xy(170, 380, sample_mode == 0 ? "PC samples" : "AMIGA samples");
     gfx::out_text_xy(170, 390, sample_ext);
     if (dac_mode >= 0 && dac_mode < 7)
@@ -67,7 +72,7 @@ void messages(int group, int mode)
         if (group == 5) {
             // A long directory name runs past the panel; overdraw it too.
             gfx::set_color(main_background_color);
-            gfx::out_text_xy(200, 370, config_dir);
+            gfx::out_text_xy(200, 370, shown_dir().c_str());
         }
     }
 }

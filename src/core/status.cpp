@@ -12,9 +12,12 @@ void update_status(signed char mode)
 {
     if (mode != 0 && mode != 1)
         return;
-    char name[sizeof smp_name];
-    std::memcpy(name, smp_name, sizeof name);
-    name[sizeof name - 1] = '\0';
+    // Only the drawn copy of a long host name is cut, short of the "Buffer
+    // usage" panel at x 420; drawing and erasing cut it alike.
+    constexpr std::size_t shown_name = 19;
+    char name[shown_name + 1];
+    std::strncpy(name, smp_name, shown_name);
+    name[shown_name] = '\0';
     char size[80];
     format_size_text(size, sizeof size, length);
     char position[80];

@@ -17,6 +17,8 @@ int row_of(unsigned s)
 void window_polyline()
 {
     const unsigned first = wave_pos;
+    if (first >= BLOCK_SIZE)
+        return;
     unsigned end = first + 640;
     if (end > BLOCK_SIZE)
         end = BLOCK_SIZE;

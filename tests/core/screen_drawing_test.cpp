@@ -61,6 +61,20 @@ TEST_F(ScreenTest, WindowViewNearTheBlockEndShowsWhatTheBlockHolds)
     smp_wave[65534] = 250;
     draw_wave(1);
     EXPECT_EQ(host.pixel(639, 6), 2);
+
+    // A window start further on shows the block up to its end and no more.
+    for (uint16_t start : {65000, 65535}) {
+        display();
+        wave_pos = start;
+        draw_wave(1);
+        const auto s = host.screen();
+        const int shown = 65535 - start;
+        for (int c = 0; c < shown; ++c)
+            ASSERT_EQ(s[(256 - smp_wave[start + c]) * 640 + c], 2) << c;
+        EXPECT_EQ(count_color(s, {shown, 0, 639, 257}, 2), 0);
+        draw_wave(0);
+        EXPECT_EQ(count_color(host.screen(), {0, 0, 639, 257}, 2), 0);
+    }
 }
 
 TEST_F(ScreenTest, WholeViewOfAFullBlockRunsPastTheRightEdge)
