@@ -85,7 +85,7 @@ TEST_F(BufferMenu, CopyFillsThePreviewOnePerPixelOrSqueezed)
 {
     const std::vector<uint8_t> wave = pattern(1000);
     open(wave);
-    const struct { int width; int columns_per_sample_divisor; } cases[] = {{100, 1}, {200, 2}};
+    const struct { int width; int bytes_per_column; } cases[] = {{100, 1}, {200, 2}};
     for (const auto& c : cases) {
         mark(100, 100 + c.width);
         buffer(at::B_COPY);
@@ -94,7 +94,7 @@ TEST_F(BufferMenu, CopyFillsThePreviewOnePerPixelOrSqueezed)
         EXPECT_EQ(buffer_visit::marked, 1);   // Copy leaves the mark
 
         for (int k = 0; k < c.width; ++k) {
-            const int x = 501 + k / c.columns_per_sample_divisor;
+            const int x = 501 + k / c.bytes_per_column;
             ASSERT_EQ(host->pixel(x, 451 - wave[100 + k] / 3), 2) << "width " << c.width << " byte " << k;
         }
         for (int x = 501; x <= 600; ++x) EXPECT_TRUE(column_has(x, 351, 451, 2)) << x;
