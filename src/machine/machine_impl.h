@@ -2,6 +2,8 @@
 // wired together here. Only the machine layer includes this file; the
 // program sees machine.h.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,23 @@ public:
     DosFiles files;
     FarMemory far_memory;
     Console console;
+
+    // What a host does with the machine, whatever its devices are.
+    void host_mouse_motion(int x, int y);
+    void host_mouse_buttons(int buttons);
+    void host_key(int ascii, int scan);
+    void host_shift(bool left, bool right);
+    void on_mouse_warp(std::function<void(int, int)> warp);  // fn 4 moved the pointer
+    bool driver_cursor(int& x, int& y);   // the driver's own cursor, when shown
+    uint64_t screen_version() const;
+    void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices
+    bool in_graphics_mode() const;
+    void start_sound(bool use_sound_card);  // the tick source: sound card, or a timing thread
+    void stop_sound();
+    void switch_off();                      // ends every wait of the program thread
+    // Consecutive polls (mouse reads, key tests) with nothing changed since
+    // the last input; 0 right after any input.
+    unsigned long idle_polls() const;
 };
 
 // The machine that is switched on. Set by a host (machine/host/) for the
