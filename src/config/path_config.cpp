@@ -14,7 +14,8 @@ void path_config()
     messages(5, 0);
     // The press that chose this entry would otherwise land on a row of the list.
     wait_for_release();
-    get_file_name(config_dir, 0, sample_ext);
+    char answer[16] = "";   // the directory mode names no file
+    get_file_name(answer, 0, sample_ext);
 
     config_disk = static_cast<signed char>(dos::get_disk());
     std::string dir = dos::get_cur_dir(0);
