@@ -1,0 +1,85 @@
+// The program's calls to the mouse driver, the keyboard, memory, DOS and
+// the run-time library, passed on to the machine that is switched on.
+#include <cstdarg>
+
+#include "machine/halt.h"
+#include "machine/machine.h"
+#include "machine/machine_impl.h"
+
+// ------------------------------------------------------------ mouse driver
+namespace mouse {
+int reset(int* buttons) { return the_machine().mouse.reset(buttons); }
+void show_cursor() { the_machine().mouse.show_cursor(); }
+void hide_cursor() { the_machine().mouse.hide_cursor(); }
+Status status() { return the_machine().mouse.status(); }
+void set_position(int x, int y) { the_machine().mouse.set_position(x, y); }
+void set_horizontal_range(int min, int max) { the_machine().mouse.set_horizontal_range(min, max); }
+void set_vertical_range(int min, int max) { the_machine().mouse.set_vertical_range(min, max); }
+}  // namespace mouse
+
+// ----------------------------------------------------------- BIOS keyboard
+namespace kb {
+bool key_available() { return the_machine().keyboard.key_available(); }
+int read_key() { return the_machine().keyboard.read_key(); }
+}  // namespace kb
+
+// ------------------------------------------------------- BIOS data, memory
+namespace mem {
+uint8_t peek_byte(uint16_t segment, uint16_t offset) { return the_machine().bios.peek_byte(segment, offset); }
+uint16_t peek_word(uint16_t segment, uint16_t offset) { return the_machine().bios.peek_word(segment, offset); }
+}  // namespace mem
+
+// ------------------------------------------------------------ DOS services
+namespace dos {
+int get_disk() { return the_machine().files.get_disk(); }
+int set_disk(int drive) { return the_machine().files.set_disk(drive); }
+std::string get_cur_dir(int drive) { return the_machine().files.get_cur_dir(drive); }
+std::string get_cwd() { return the_machine().files.get_cwd(); }
+int ch_dir(const std::string& path) { return the_machine().files.ch_dir(path); }
+
+int find_first(const std::string& pattern, FindData& found, int attrib)
+{
+    return the_machine().files.find_first(pattern, found, attrib);
+}
+int find_next(FindData& found) { return the_machine().files.find_next(found); }
+
+int open(const std::string& path, int mode) { return the_machine().files.open(path, mode); }
+long read(int handle, void* buffer, long count) { return the_machine().files.read(handle, buffer, count); }
+long write(int handle, const void* buffer, long count) { return the_machine().files.write(handle, buffer, count); }
+int get_byte(int handle) { return the_machine().files.get_byte(handle); }
+long file_length(int handle) { return the_machine().files.file_length(handle); }
+int close(int handle) { return the_machine().files.close(handle); }
+int rename(const std::string& from, const std::string& to) { return the_machine().files.rename(from, to); }
+int remove(const std::string& path) { return the_machine().files.remove(path); }
+
+Time get_time() { return the_machine().files.get_time(); }
+void set_time(const Time& t) { the_machine().files.set_time(t); }
+void delay(unsigned milliseconds) { the_machine().files.delay(milliseconds); }
+void sleep(unsigned seconds) { the_machine().files.sleep(seconds); }
+long calendar_time() { return the_machine().files.calendar_time(); }
+
+void* far_malloc(unsigned long size) { return the_machine().far_memory.far_malloc(size); }
+void far_free(void* block) { the_machine().far_memory.far_free(block); }
+unsigned long far_core_left() { return the_machine().far_memory.far_core_left(); }
+
+void harderr(CriticalHandler handler) { the_machine().files.harderr(handler); }
+void hardretn(int code) { the_machine().files.hardretn(code); }
+
+[[noreturn]] void exit(int status) { throw MachineHalt{status}; }
+
+void cputs(const std::string& text) { the_machine().console.cputs(text); }
+
+void cprintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    the_machine().console.vcprintf(format, args);
+    va_end(args);
+}
+}  // namespace dos
+
+// ---------------------------------------------------- run-time mathematics
+namespace rt {
+void srand(unsigned seed) { the_machine().random.srand(seed); }
+int rand() { return the_machine().random.rand(); }
+}  // namespace rt

@@ -1,0 +1,69 @@
+// The interrupt vector table and the CPU's interrupt flag.
+//
+// 256 vectors of segment:offset plus the handler a call runs. At power-on
+// every vector is 0:0 except:
+//   1Ch  the BIOS's own tick hook at F000:FF53, which does nothing; with a
+//        resident program holding it (foreign_tick_handler) 9E00:0123.
+//   67h  with a memory manager, the driver's entry in segment 0D40h, whose
+//        device header carries the name "EMMXXXX0" at offset 0Ah (see peek).
+//
+// disable()/enable() work the interrupt flag: an interrupt (service()) never
+// runs its body while interrupts are disabled, it waits for enable(). The
+// flag is not a counter: disable twice, enable once, and interrupts are on,
+// as with CLI/STI. Inside an interrupt body interrupts are already off, so
+// disable()/enable() called there (handlers bracket their work with them)
+// do nothing.
+#pragma once
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "machine/machine.h"
+
+class Interrupts {
+public:
+    static constexpr uint16_t kBiosSegment = 0xF000;
+    static constexpr uint16_t kBiosTickOffset = 0xFF53;
+    static constexpr uint16_t kResidentSegment = 0x9E00;
+    static constexpr uint16_t kResidentOffset = 0x0123;
+    static constexpr uint16_t kDriverSegment = 0x0D40;
+    static constexpr uint16_t kDriverOffset = 0x0140;
+    static constexpr uint16_t kProgramSegment = 0x1000;
+
+    Interrupts(bool foreign_tick_handler, bool memory_manager);
+    Interrupts(const Interrupts&) = delete;
+    Interrupts& operator=(const Interrupts&) = delete;
+
+    Vector get(int number) const;          // 0:0 for numbers outside 0..255
+    void set(int number, const Vector& vector);
+    // A program handler: segment 1000h, one offset per distinct handler.
+    void set(int number, InterruptHandler handler);
+
+    void disable();
+    void enable();
+    bool enabled() const;
+
+    // Runs `body` as an interrupt: waits while interrupts are disabled, then
+    // runs it with interrupts off for the program. Gives up, returning
+    // false, when `keep_waiting` says so during the wait (switching off).
+    bool service(const std::function<void()>& body, const std::function<bool()>& keep_waiting);
+    // Calls the handler on vector `number` (nothing for a null handler).
+    // Only from inside service().
+    void call(int number) const;
+
+    // Bytes of memory the vectors point at: the BIOS hook's IRET and the
+    // memory manager's device header. False for any other address.
+    bool peek(uint16_t segment, uint16_t offset, uint8_t& value) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable cv_;
+    std::array<Vector, 256> table_{};
+    std::vector<InterruptHandler> program_handlers_;
+    bool memory_manager_;
+    bool disabled_ = false;
+    bool in_service_ = false;
+};

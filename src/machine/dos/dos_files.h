@@ -1,0 +1,118 @@
+// The DOS services of the machine: drives with a current directory each,
+// DOS paths over the host file system, directory search, file handles,
+// the critical-error hook, time of day and delays.
+//
+// Drives: A: and B: are floppy drives without a disk; every access to them
+// is a critical error (drive not ready), which goes through the handler
+// installed with harderr() and then fails the call. C: is the host's root
+// directory "/". The current directory of each drive is kept here; the
+// process's own working directory is never changed.
+//
+// Names and paths are kept whole: host names are longer than 8.3 and
+// case-sensitive, and are used exactly as they are. Only wildcard search
+// patterns match without regard to case.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/bios/bios_data.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
+#include "machine/machine_config.h"
+
+class DosFiles {
+public:
+    static constexpr int DRIVES = 3;          // A:, B:, C:
+    static constexpr int DRIVE_C = 2;
+
+    // The start directory is config.start_dir, or the process's working
+    // directory when that is empty. The time of day starts at the host's
+    // local time and then follows the BIOS tick count.
+    DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios);
+    ~DosFiles();
+    DosFiles(const DosFiles&) = delete;
+    DosFiles& operator=(const DosFiles&) = delete;
+
+    // Drives and directories.
+    int get_disk() const { return current_drive_; }
+    int set_disk(int drive);                  // returns DRIVES
+    std::string get_cur_dir(int drive);       // 0 = current, 1 = A:; "" for a root
+    std::string get_cwd();                    // "C:\DIR\SUB"
+    int ch_dir(const std::string& path);      // 0, or -1
+    // The host path a DOS path names ("" when it names none).
+    std::string host_path(const std::string& path);
+
+    // Directory search.
+    int find_first(const std::string& pattern, dos::FindData& found, int attrib);
+    int find_next(dos::FindData& found);
+
+    // Files.
+    int open(const std::string& path, int mode);
+    long read(int handle, void* buffer, long count);
+    long write(int handle, const void* buffer, long count);
+    int get_byte(int handle);
+    long file_length(int handle);
+    int close(int handle);
+    int rename(const std::string& from, const std::string& to);
+    int remove(const std::string& path);
+
+    // Critical errors.
+    void harderr(dos::CriticalHandler handler) { handler_ = handler; }
+    void hardretn(int code);                  // from the handler: the call fails
+    unsigned long critical_errors() const { return critical_errors_; }
+    int last_hardretn() const { return hardretn_code_; }   // what the last handler passed
+
+    // Time of day on the machine's own clock.
+    dos::Time get_time() const;
+    void set_time(const dos::Time& t);        // ignored unless valid
+    long calendar_time() const;
+
+    // Waits on the machine clock; input does not end them early.
+    void delay(unsigned milliseconds);
+    void sleep(unsigned seconds);
+
+private:
+    struct Path {
+        int drive = DRIVE_C;
+        std::vector<std::string> parts;       // components below the root
+    };
+    struct Entry {
+        std::string name;
+        uint8_t attrib;
+        uint32_t size;
+    };
+    struct OpenFile {
+        std::FILE* file = nullptr;
+        bool writing = false;
+    };
+    using Listing = std::vector<Entry>;
+
+    // Resolves a DOS path against the drives; false when it names nothing
+    // usable. An access to A: or B: goes through the critical-error hook.
+    bool resolve(const std::string& path, Path& out);
+    bool resolve_drive(int drive);
+    static std::string host_of(const Path& p);
+    void critical_error();
+    std::shared_ptr<const Listing> list(const std::string& host_dir, bool root);
+    int next_match(dos::FindData& found);
+    OpenFile* handle(int h);
+
+    Clock& clock_;
+    BiosData& bios_;
+    int current_drive_ = DRIVE_C;
+    std::vector<std::string> cur_dir_[DRIVES];
+    dos::CriticalHandler handler_ = nullptr;
+    bool in_critical_ = false;
+    int hardretn_code_ = 0;
+    unsigned long critical_errors_ = 0;
+    std::map<std::string, std::shared_ptr<const Listing>> listings_;
+    std::vector<OpenFile> files_;
+    void set_time_from_host();
+    void wait(double seconds);
+    long long day_base_ = 0;                  // hundredths after midnight at base_ticks_
+    uint32_t base_ticks_ = 0;
+};

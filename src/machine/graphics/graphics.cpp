@@ -1,0 +1,229 @@
+// The adapter itself: mode switching, drawing state, viewport, single
+// pixels, and what hosts read. The pixel core (plot and the exclusive-or
+// batch) lives here too; the primitives are in graphics_*.cpp.
+#include "machine/graphics/graphics.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "machine/graphics/graphics_drawing.h"
+#include "machine/machine.h"
+
+const uint32_t Graphics::palette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+Graphics::Graphics(bool ega_display, bool init_fails)
+    : screen_(static_cast<std::size_t>(WIDTH) * HEIGHT, 0),
+      init_fails_(init_fails),
+      rows_(ega_display ? EGA_HEIGHT : HEIGHT) {
+    reset_state();
+}
+
+void Graphics::reset_state() {
+    color_ = 15;
+    fill_pattern_ = gfx::SOLID_FILL;
+    fill_color_ = 15;
+    line_style_ = gfx::SOLID_LINE;
+    thickness_ = gfx::NORM_WIDTH;
+    font_ = gfx::DEFAULT_FONT;
+    char_size_ = 1;
+    mult_x_ = div_x_ = mult_y_ = div_y_ = 1;
+    write_mode_ = gfx::COPY_PUT;
+    cur_x_ = cur_y_ = 0;
+    viewport_ = {0, 0, WIDTH - 1, rows_ - 1};
+    clip_ = true;
+}
+
+// ------------------------------------------------------------- modes
+
+int Graphics::init_graph() {
+    Drawing d(*this);
+    if (init_fails_) {
+        result_ = gfx::GR_NOT_DETECTED;
+        return result_;
+    }
+    on_ = true;
+    result_ = gfx::GR_OK;
+    reset_state();
+    std::fill(screen_.begin(), screen_.end(), 0);
+    console_col_ = console_row_ = 0;
+    dirty_ = true;
+    return result_;
+}
+
+int Graphics::graph_result() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int r = result_;
+    result_ = gfx::GR_OK;
+    return r;
+}
+
+const char* Graphics::graph_error_msg(int code) {
+    switch (code) {
+    case gfx::GR_OK: return "No error";
+    case gfx::GR_NOT_DETECTED: return "No graphics adapter found";
+    case gfx::GR_INIT_FAILED: return "The graphics mode could not be set";
+    default: return "Unknown graphics error";
+    }
+}
+
+void Graphics::restore_crt_mode() {
+    Drawing d(*this);
+    if (on_) dirty_ = true;   // a host shows text mode instead
+    on_ = false;
+}
+
+bool Graphics::graphics_on() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return on_;
+}
+
+void Graphics::clear_device() {
+    Drawing d(*this);
+    for (uint8_t& p : screen_) {
+        if (p != 0) {
+            p = 0;
+            dirty_ = true;
+        }
+    }
+    viewport_ = {0, 0, WIDTH - 1, rows_ - 1};
+    clip_ = true;
+    cur_x_ = cur_y_ = 0;
+}
+
+// ------------------------------------------------------ drawing state
+
+void Graphics::set_color(int color) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    color_ = color & 15;
+}
+
+int Graphics::get_color() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return color_;
+}
+
+void Graphics::set_fill_style(int pattern, int color) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fill_pattern_ = pattern;
+    fill_color_ = color & 15;
+}
+
+void Graphics::set_line_style(int style, unsigned /*pattern*/, int thickness) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    line_style_ = style == gfx::DOTTED_LINE ? gfx::DOTTED_LINE : gfx::SOLID_LINE;
+    thickness_ = thickness >= gfx::THICK_WIDTH ? gfx::THICK_WIDTH : gfx::NORM_WIDTH;
+}
+
+void Graphics::set_text_style(int font, int /*direction*/, int size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    font_ = font == gfx::SMALL_FONT ? gfx::SMALL_FONT : gfx::DEFAULT_FONT;
+    char_size_ = std::clamp(size, 0, 10);
+}
+
+void Graphics::set_user_char_size(int multx, int divx, int multy, int divy) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A zero or negative divisor would scale by nonsense: treat it as 1.
+    mult_x_ = std::max(multx, 0);
+    div_x_ = divx > 0 ? divx : 1;
+    mult_y_ = std::max(multy, 0);
+    div_y_ = divy > 0 ? divy : 1;
+}
+
+void Graphics::set_write_mode(int mode) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    write_mode_ = mode == gfx::XOR_PUT ? gfx::XOR_PUT : gfx::COPY_PUT;
+}
+
+int Graphics::get_max_x() const { return WIDTH - 1; }
+
+int Graphics::get_max_y() const { return rows_ - 1; }
+
+void Graphics::set_viewport(int left, int top, int right, int bottom, int clip) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A viewport that does not lie on the screen is refused; the old one stays.
+    if (left < 0 || top < 0 || left > right || top > bottom || right > WIDTH - 1 ||
+        bottom > rows_ - 1)
+        return;
+    viewport_ = {left, top, right, bottom};
+    clip_ = clip != 0;
+    cur_x_ = cur_y_ = 0;
+}
+
+// ------------------------------------------------------- single pixels
+
+int Graphics::get_pixel(int x, int y) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    long long sx = static_cast<long long>(x) + viewport_.left;
+    long long sy = static_cast<long long>(y) + viewport_.top;
+    if (sx < 0 || sy < 0 || sx >= WIDTH || sy >= rows_) return 0;
+    return screen_[static_cast<std::size_t>(sy) * WIDTH + static_cast<std::size_t>(sx)];
+}
+
+void Graphics::put_pixel(int x, int y, int color) {
+    Drawing d(*this);
+    long long sx = static_cast<long long>(x) + viewport_.left;
+    long long sy = static_cast<long long>(y) + viewport_.top;
+    Rect area = clip_rect();
+    if (sx < area.left || sx > area.right || sy < area.top || sy > area.bottom) return;
+    plot(static_cast<int>(sx), static_cast<int>(sy), color & 15);
+}
+
+// ----------------------------------------------------------- for hosts
+
+uint64_t Graphics::version() const { return version_.load(std::memory_order_acquire); }
+
+void Graphics::snapshot(uint8_t* out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::memcpy(out, screen_.data(), screen_.size());
+}
+
+uint8_t Graphics::pixel(int x, int y) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return 0;
+    return screen_[static_cast<std::size_t>(y) * WIDTH + x];
+}
+
+// ------------------------------------------------------------ pixel core
+
+Graphics::Rect Graphics::clip_rect() const {
+    if (clip_) return viewport_;
+    return {0, 0, WIDTH - 1, rows_ - 1};
+}
+
+void Graphics::plot(int x, int y, int color) { plot_in(clip_rect(), x, y, color); }
+
+void Graphics::plot_in(const Rect& area, int x, int y, int color) {
+    if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
+    std::size_t i = static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x);
+    if (xor_pending_) {
+        // Collected first, so that a pixel an outline touches twice (a
+        // rectangle's corners) is inverted once, and a second draw undoes it.
+        xor_batch_.push_back(static_cast<uint32_t>(i));
+        xor_batch_.back() |= static_cast<uint32_t>(color & 15) << 24;
+        return;
+    }
+    uint8_t v = static_cast<uint8_t>(color & 15);
+    if (screen_[i] != v) {
+        screen_[i] = v;
+        dirty_ = true;
+    }
+}
+
+void Graphics::flush_xor() {
+    xor_pending_ = false;
+    std::sort(xor_batch_.begin(), xor_batch_.end(),
+              [](uint32_t a, uint32_t b) { return (a & 0xFFFFFF) < (b & 0xFFFFFF); });
+    auto last = std::unique(xor_batch_.begin(), xor_batch_.end(),
+                            [](uint32_t a, uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); });
+    for (auto it = xor_batch_.begin(); it != last; ++it) {
+        uint8_t c = static_cast<uint8_t>(*it >> 24);
+        if (c == 0) continue;
+        uint8_t& p = screen_[*it & 0xFFFFFF];
+        p = static_cast<uint8_t>((p ^ c) & 15);
+        dirty_ = true;
+    }
+    xor_batch_.clear();
+}

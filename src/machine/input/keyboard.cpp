@@ -1,0 +1,71 @@
+#include "machine/input/keyboard.h"
+
+namespace {
+constexpr double POLL_WAIT = 0.001;   // machine seconds a poll waits when nothing is new
+}
+
+Keyboard::Keyboard(Clock& clock, BiosData& bios) : clock_(clock), bios_(bios) {}
+
+void Keyboard::host_key(int ascii, int scan)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (buffer_.size() >= CAPACITY) return;
+        buffer_.push_back({static_cast<uint8_t>(ascii), static_cast<uint8_t>(ascii ? 0 : scan)});
+    }
+    activity_.input_event(true);
+    clock_.wake();
+}
+
+void Keyboard::host_shift(bool left, bool right)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (left == shift_left_ && right == shift_right_) return;
+        shift_left_ = left;
+        shift_right_ = right;
+        bios_.set_shift(left, right);
+    }
+    activity_.input_event();
+    clock_.wake();
+}
+
+bool Keyboard::key_available()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (waiting_locked()) return true;
+    activity_.quiet_poll();
+    lock.unlock();
+    clock_.sleep_for(POLL_WAIT);
+    lock.lock();
+    return waiting_locked();
+}
+
+int Keyboard::read_key()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!waiting_locked()) {
+        activity_.quiet_poll();
+        lock.unlock();
+        // Slices: a key that arrives just before the sleep begins is seen
+        // within one slice even though its wake-up was missed.
+        clock_.sleep_for(POLL_WAIT);
+        lock.lock();
+    }
+    if (pending_scan_ >= 0) {
+        int scan = pending_scan_;
+        pending_scan_ = -1;
+        return scan;
+    }
+    Stroke s = buffer_.front();
+    buffer_.pop_front();
+    if (s.ascii == 0) pending_scan_ = s.scan;
+    return s.ascii;
+}
+
+void Keyboard::clear()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    buffer_.clear();
+    pending_scan_ = -1;
+}

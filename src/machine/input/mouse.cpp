@@ -1,0 +1,213 @@
+#include "machine/input/mouse.h"
+
+#include <algorithm>
+#include <utility>
+
+Mouse::Mouse(Clock& clock, const MachineConfig& config, InputActivity& activity)
+    : clock_(clock),
+      activity_(activity),
+      present_(config.mouse_present),
+      max_y_(config.ega_display ? 349 : 479),
+      host_x_(320),
+      host_y_(max_y_ / 2),
+      range_max_y_(max_y_)
+{
+}
+
+int Mouse::reset(int* buttons)
+{
+    if (!present_) {
+        if (buttons) *buttons = 0;
+        return 0;
+    }
+    int x, y;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        min_x_ = 0;
+        max_x_ = 639;
+        min_y_ = 0;
+        range_max_y_ = max_y_;
+        cursor_level_ = -1;
+        pressed_ = 0;
+        place_locked(320, max_y_ / 2);
+        x = host_x_;
+        y = host_y_;
+    }
+    warp(x, y);
+    if (buttons) *buttons = 2;
+    return -1;
+}
+
+void Mouse::show_cursor()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cursor_level_ < 0) ++cursor_level_;
+    ++cursor_changes_;
+}
+
+void Mouse::hide_cursor()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    --cursor_level_;
+    ++cursor_changes_;
+}
+
+Mouse::Report Mouse::report_locked() const
+{
+    return {buttons_ | pressed_, std::clamp(host_x_, min_x_, max_x_), std::clamp(host_y_, min_y_, range_max_y_)};
+}
+
+mouse::Status Mouse::status()
+{
+    if (!present_) {
+        activity_.quiet_poll();
+        clock_.sleep_for(POLL_WAIT);
+        return {0, 0, 0};
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    double wait_end = -1;
+    for (;;) {
+        Report r = report_locked();
+        uint64_t keys = activity_.key_events();
+        double now = clock_.now();
+        bool held = (buttons_ & 3) != 0;
+        bool answer = dirty_ || r != last_ || keys != keys_seen_;
+        if (!answer && held && now >= next_repeat_) {
+            while (next_repeat_ <= now) next_repeat_ += REPEAT_INTERVAL;
+            activity_.repeat_answered();
+            answer = true;
+        }
+        if (!answer && !held && wait_end >= 0 && now >= wait_end) answer = true;
+        if (answer) {
+            dirty_ = false;
+            pressed_ = 0;
+            last_ = r;
+            keys_seen_ = keys;
+            return {r.buttons, r.x, r.y};
+        }
+        if (!activity_.quiet_poll(keys)) continue;   // a key arrived just now
+        if (wait_end < 0) wait_end = now + POLL_WAIT;
+        // Sleep in slices of at most POLL_WAIT: an input that lands just
+        // before the sleep begins is then seen within one slice.
+        double until = std::min(held ? next_repeat_ : wait_end, now + POLL_WAIT);
+        lock.unlock();
+        clock_.sleep_until(until);
+        lock.lock();
+    }
+}
+
+void Mouse::place_locked(int x, int y)
+{
+    host_x_ = std::clamp(x, min_x_, max_x_);
+    host_y_ = std::clamp(y, min_y_, range_max_y_);
+    ++cursor_changes_;
+}
+
+void Mouse::set_position(int x, int y)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        place_locked(x, y);
+        x = host_x_;
+        y = host_y_;
+    }
+    warp(x, y);
+}
+
+void Mouse::set_horizontal_range(int min, int max)
+{
+    if (min > max) std::swap(min, max);
+    int x, y;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        min_x_ = min;
+        max_x_ = max;
+        place_locked(host_x_, host_y_);
+        x = host_x_;
+        y = host_y_;
+    }
+    warp(x, y);
+}
+
+void Mouse::set_vertical_range(int min, int max)
+{
+    if (min > max) std::swap(min, max);
+    int x, y;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        min_y_ = min;
+        range_max_y_ = max;
+        place_locked(host_x_, host_y_);
+        x = host_x_;
+        y = host_y_;
+    }
+    warp(x, y);
+}
+
+void Mouse::host_motion(int x, int y)
+{
+    bool outside;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int cx = std::clamp(x, min_x_, max_x_);
+        int cy = std::clamp(y, min_y_, range_max_y_);
+        outside = cx != x || cy != y;
+        if (cx == host_x_ && cy == host_y_ && !outside) return;
+        // The position cannot leave the range: the host pointer is held at
+        // its edge, as a driver drops the motion beyond it.
+        host_x_ = cx;
+        host_y_ = cy;
+        x = cx;
+        y = cy;
+        dirty_ = true;
+        ++cursor_changes_;
+    }
+    if (outside) warp(x, y);
+    activity_.input_event();
+    clock_.wake();
+}
+
+void Mouse::host_buttons(int mask)
+{
+    mask &= 3;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (mask == buttons_) return;
+        int newly = mask & ~buttons_;
+        if (newly) next_repeat_ = clock_.now() + REPEAT_DELAY;
+        pressed_ |= newly;
+        buttons_ = mask;
+        dirty_ = true;
+    }
+    activity_.input_event();
+    clock_.wake();
+}
+
+void Mouse::on_warp(std::function<void(int, int)> hook)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    warp_hook_ = std::move(hook);
+}
+
+void Mouse::warp(int x, int y)
+{
+    std::function<void(int, int)> hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hook = warp_hook_;
+    }
+    if (hook) hook(x, y);
+}
+
+Mouse::Cursor Mouse::cursor() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Report r = report_locked();
+    return {present_ && cursor_level_ == 0, r.x, r.y};
+}
+
+uint64_t Mouse::cursor_changes() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cursor_changes_;
+}

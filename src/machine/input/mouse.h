@@ -1,0 +1,78 @@
+// The mouse driver (interrupt 33h). The position follows the host pointer
+// 1:1 in screen pixels, kept inside the ranges of functions 7 and 8.
+//
+// Pacing of function 3: it answers at once when anything changed since the
+// last read (position, buttons, a key arrived). Otherwise it waits: about
+// 1 ms while no button is held; while a button is held, until the next
+// repeat moment (400 ms after the press, then every 50 ms) or a change.
+// A click thus acts once, a held button repeats like a key, and drags stay
+// immediate. A press and release that both fall between two reads are
+// still reported: the press once, then the release.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "machine/clock.h"
+#include "machine/input/input_activity.h"
+#include "machine/machine.h"
+#include "machine/machine_config.h"
+
+class Mouse {
+public:
+    static constexpr double POLL_WAIT = 0.001;      // machine seconds
+    static constexpr double REPEAT_DELAY = 0.400;
+    static constexpr double REPEAT_INTERVAL = 0.050;
+
+    Mouse(Clock& clock, const MachineConfig& config, InputActivity& activity);
+
+    // Program side: the driver functions.
+    int reset(int* buttons);                 // fn 0
+    void show_cursor();                      // fn 1
+    void hide_cursor();                      // fn 2
+    mouse::Status status();                  // fn 3, paced
+    void set_position(int x, int y);         // fn 4
+    void set_horizontal_range(int min, int max);  // fn 7
+    void set_vertical_range(int min, int max);    // fn 8
+
+    // Host side (any thread).
+    void host_motion(int x, int y);
+    void host_buttons(int mask);             // bit 0 left, bit 1 right
+    // Called on the program thread when the program moves the pointer (fn 4,
+    // reset), so that the host pointer follows.
+    void on_warp(std::function<void(int x, int y)> hook);
+
+    // The driver's own cursor, for the host to draw over the picture.
+    struct Cursor {
+        bool visible;
+        int x, y;
+    };
+    Cursor cursor() const;
+    uint64_t cursor_changes() const;         // rises whenever cursor() may differ
+
+private:
+    struct Report {
+        int buttons, x, y;
+        bool operator==(const Report&) const = default;
+    };
+    Report report_locked() const;
+    void place_locked(int x, int y);         // the program moves the pointer
+    void warp(int x, int y);
+
+    Clock& clock_;
+    InputActivity& activity_;
+    const bool present_;
+    const int max_y_;
+    mutable std::mutex mutex_;
+    std::function<void(int, int)> warp_hook_;
+    int host_x_ = 0, host_y_ = 0;            // where the host pointer is
+    int min_x_ = 0, max_x_ = 639, min_y_ = 0, range_max_y_ = 479;
+    int buttons_ = 0;                        // held now
+    int pressed_ = 0;                        // pressed since the last read
+    bool dirty_ = true;                      // host input since the last read
+    Report last_{0, 0, 0};
+    uint64_t keys_seen_ = 0;
+    double next_repeat_ = 0;
+    int cursor_level_ = -1;                  // visible at 0, as the driver counts
+    uint64_t cursor_changes_ = 0;
+};

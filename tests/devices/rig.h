@@ -1,0 +1,67 @@
+// A machine's devices wired as the machine wires them, for device tests.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/devices/interrupts.h"
+#include "machine/devices/parallel_port.h"
+#include "machine/devices/port_bus.h"
+#include "machine/devices/sound_blaster.h"
+#include "machine/devices/system_port.h"
+#include "machine/devices/tick_engine.h"
+#include "machine/devices/timer_chip.h"
+
+// Frames of audio that end just after tick `n` of a counter that started
+// at the timeline's beginning with `divisor`.
+inline int frames_for(int n, uint32_t divisor = 100)
+{
+    return static_cast<int>(uint64_t(n) * divisor * TickEngine::kAudioRate / TimerChip::kInputHz) + 1;
+}
+
+struct RigOptions {
+    double time_scale = 1.0;
+    uint16_t sound_blaster = 0x220;
+    bool lpt2 = true;
+    bool foreign_tick_handler = false;
+    bool memory_manager = false;
+};
+
+struct Rig {
+    explicit Rig(const RigOptions& o = {})
+        : clock(o.time_scale), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
+          lpt1(bus, ParallelPort::kLpt1), lpt2(bus, o.lpt2 ? ParallelPort::kLpt2 : 0),
+          sound_blaster(bus, o.sound_blaster), ticks(clock, interrupts, timer, lpt1, lpt2, sound_blaster)
+    {
+    }
+    ~Rig() { clock.power_off(); ticks.stop(); }
+
+    // Channel 0, mode 2, low byte then high byte: what playback writes.
+    void program_timer(uint16_t divisor)
+    {
+        bus.out(0x43, 0x34);
+        bus.out(0x40, divisor & 0xFF);
+        bus.out(0x40, divisor >> 8);
+    }
+    // Renders `frames` as the sound card's callback would, in blocks.
+    std::vector<int16_t> render(int frames, int block = 512)
+    {
+        std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+        for (int done = 0; done < frames; done += block) {
+            int n = std::min(block, frames - done);
+            ticks.render(out.data() + 2 * done, n);
+        }
+        return out;
+    }
+
+    Clock clock;
+    PortBus bus;
+    Interrupts interrupts;
+    TimerChip timer;
+    SystemPort port61;
+    ParallelPort lpt1;
+    ParallelPort lpt2;
+    SoundBlaster sound_blaster;
+    TickEngine ticks;
+};

@@ -1,0 +1,141 @@
+// Time of day, delays, far memory, console text and the random generator.
+#include <atomic>
+#include <ctime>
+#include <set>
+#include <thread>
+
+#include "dos_fixture.h"
+#include "machine/dos/console.h"
+#include "machine/dos/far_memory.h"
+#include "machine/dos/random.h"
+
+TEST_F(DosTree, TimeOfDayIsTheMachinesOwnAndFollowsTheTicks)
+{
+    dos().set_time({10, 0, 0, 0});
+    dos::Time t = dos().get_time();
+    EXPECT_EQ(t.hour, 10);
+    EXPECT_EQ(t.minute, 0);
+    EXPECT_EQ(t.second, 0);
+    EXPECT_EQ(t.hundredths, 0);
+    // 182 ticks of 65,536 / 1,193,182 s are 9.996 s, whatever rate they came at.
+    for (int i = 0; i < 182; ++i) bios.tick();
+    t = dos().get_time();
+    EXPECT_EQ(t.second, 9);
+    EXPECT_EQ(t.hundredths, 99);
+    // The host clock is not touched.
+    EXPECT_LE(std::labs(dos().calendar_time() - static_cast<long>(std::time(nullptr))), 2);
+
+    // Midnight wraps; impossible times are refused.
+    dos().set_time({23, 59, 59, 99});
+    bios.tick();
+    t = dos().get_time();
+    EXPECT_EQ(t.hour, 0);
+    EXPECT_EQ(t.minute, 0);
+    EXPECT_EQ(t.second, 0);
+    EXPECT_EQ(t.hundredths, 4);
+    dos().set_time({12, 34, 56, 78});
+    for (dos::Time bad : {dos::Time{24, 0, 0, 0}, dos::Time{1, 60, 0, 0}, dos::Time{1, 0, -1, 0}, dos::Time{1, 0, 0, 100}})
+        dos().set_time(bad);
+    t = dos().get_time();
+    EXPECT_EQ(t.hour, 12);
+    EXPECT_EQ(t.minute, 34);
+    EXPECT_EQ(t.second, 56);
+    EXPECT_EQ(t.hundredths, 78);
+}
+
+TEST_F(DosTree, TimeOfDayStartsAtTheHostsLocalTime)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    dos::Time t = dos().get_time();
+    long machine = t.hour * 3600L + t.minute * 60L + t.second;
+    long host = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+    long diff = std::labs(machine - host);
+    EXPECT_TRUE(diff <= 2 || diff >= 86398) << machine << " " << host;
+}
+
+TEST_F(DosTree, DelaysRunOnTheMachineClockAndInputDoesNotShortenThem)
+{
+    std::atomic<bool> stop{false};
+    std::thread input([&] {
+        while (!stop) {
+            clock.wake();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    double t0 = clock.now();
+    dos().delay(500);
+    double t1 = clock.now();
+    dos().sleep(1);
+    double t2 = clock.now();
+    stop = true;
+    input.join();
+    EXPECT_GE(t1 - t0, 0.5);
+    EXPECT_GE(t2 - t1, 1.0);
+}
+
+TEST(FarMemory, BlocksComeFromTheBudget)
+{
+    FarMemory mem(5 * 65535ul + 100);
+    void* blocks[5];
+    for (auto& b : blocks) {
+        b = mem.far_malloc(65535);
+        ASSERT_NE(b, nullptr);
+    }
+    EXPECT_EQ(mem.far_core_left(), 100u);
+    EXPECT_EQ(mem.far_malloc(65535), nullptr);
+    EXPECT_EQ(mem.far_malloc(101), nullptr);
+    void* small = mem.far_malloc(100);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(small)[99], 0);
+    EXPECT_EQ(mem.far_core_left(), 0u);
+    EXPECT_EQ(mem.far_malloc(1), nullptr);
+
+    mem.far_free(blocks[2]);
+    EXPECT_EQ(mem.far_core_left(), 65535u);
+    mem.far_free(blocks[2]);   // twice: ignored
+    mem.far_free(nullptr);
+    int not_ours;
+    mem.far_free(&not_ours);
+    EXPECT_EQ(mem.far_core_left(), 65535u);
+    EXPECT_EQ(mem.far_malloc(0), nullptr);
+    EXPECT_NE(mem.far_malloc(65535), nullptr);
+}
+
+TEST(Console, TextIsCapturedAndDrawnThroughTheHook)
+{
+    Console console(false);
+    std::string drawn;
+    console.cputs("\nmemory allocation failed in main");
+    console.set_screen_hook([&](const std::string& s) { drawn += s; });
+    console.cprintf("%lu free %s", 1234ul, "zeb.cfg failed");
+    console.cprintf("%s", "");
+    EXPECT_EQ(console.captured(), "\nmemory allocation failed in main1234 free zeb.cfg failed");
+    EXPECT_EQ(drawn, "1234 free zeb.cfg failed");
+    console.clear_captured();
+    EXPECT_EQ(console.captured(), "");
+}
+
+TEST(Random, SeededSequencesInRange)
+{
+    Random a, b;
+    a.srand(42);
+    b.srand(42);
+    std::set<int> values;
+    for (int i = 0; i < 5000; ++i) {
+        int v = a.rand();
+        ASSERT_EQ(v, b.rand());
+        ASSERT_GE(v, 0);
+        ASSERT_LE(v, 32767);
+        values.insert(v);
+    }
+    EXPECT_GT(values.size(), 4000u);
+    EXPECT_GT(*values.rbegin(), 32000);
+    EXPECT_LT(*values.begin(), 700);
+    b.srand(43);
+    a.srand(42);
+    int same = 0;
+    for (int i = 0; i < 100; ++i) same += a.rand() == b.rand();
+    EXPECT_LT(same, 5);
+}
