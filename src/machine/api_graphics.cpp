@@ -5,7 +5,14 @@
 
 namespace gfx {
 namespace {
-Graphics& g() { return the_machine().graphics; }
+// A program that only draws (a spin on a flag, say) still stops when the
+// machine is switched off.
+Graphics& g()
+{
+    Machine& m = the_machine();
+    m.clock.check_power();
+    return m.graphics;
+}
 }  // namespace
 
 int init_graph() { return g().init_graph(); }

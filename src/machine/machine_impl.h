@@ -19,10 +19,13 @@
 #include "machine/dos/console.h"
 #include "machine/dos/dos_files.h"
 #include "machine/dos/far_memory.h"
+#include "machine/dos/random.h"
 #include "machine/graphics/graphics.h"
 #include "machine/input/keyboard.h"
 #include "machine/input/mouse.h"
 #include "machine/machine_config.h"
+
+class SdlAudio;
 
 class Machine {
 public:
@@ -48,6 +51,7 @@ public:
     DosFiles files;
     FarMemory far_memory;
     Console console;
+    Random random;
 
     // What a host does with the machine, whatever its devices are.
     void host_mouse_motion(int x, int y);
@@ -64,7 +68,10 @@ public:
     void switch_off();                      // ends every wait of the program thread
     // Consecutive polls (mouse reads, key tests) with nothing changed since
     // the last input; 0 right after any input.
-    unsigned long idle_polls() const;
+    unsigned long idle_polls();
+
+private:
+    std::unique_ptr<SdlAudio> sound_card_;
 };
 
 // The machine that is switched on. Set by a host (machine/host/) for the

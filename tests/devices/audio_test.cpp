@@ -1,0 +1,213 @@
+// The sound card's stream: band-limited steps, tones without the tick
+// rate's images, no seams between callback blocks, silence as 0.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "rig.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+
+// Amplitude of the component at `freq` in every second sample of `s`
+// starting at `channel`, over frames [from, to), Hann-windowed.
+double amplitude(const std::vector<int16_t>& s, int channel, double freq, int from, int to)
+{
+    std::complex<double> acc = 0;
+    double wsum = 0;
+    int n = to - from;
+    for (int i = 0; i < n; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1));
+        double t = double(from + i) / TickEngine::kAudioRate;
+        acc += w * double(s[2 * (from + i) + channel]) * std::polar(1.0, -2 * kPi * freq * t);
+        wsum += w;
+    }
+    return 2 * std::abs(acc) / wsum;
+}
+
+double db(double ratio) { return 20 * std::log10(ratio); }
+
+PortBus* bus = nullptr;
+long n = 0;
+int toggle = 0;
+double tone_hz = 1000, tone_rate = 1193182.0 / 100;
+
+uint8_t tone_level(long i) { return static_cast<uint8_t>(std::lround(128 + 100 * std::sin(2 * kPi * tone_hz * i / tone_rate))); }
+
+void blaster_tone()
+{
+    bus->out(0x22C, 0x10);
+    while (bus->in(0x22C) & 0x80) {
+    }
+    bus->out(0x22C, tone_level(n++));
+}
+// The stereo routine with the tone on the strobe channel only.
+void stereo_left_tone()
+{
+    bus->out(0x37A, 0);
+    bus->out(0x378, toggle ? 128 : tone_level(n++));
+    bus->out(0x37A, toggle ? 2 : 1);
+    toggle = !toggle;
+}
+
+void start_card(Rig& rig)
+{
+    rig.bus.out(0x226, 1);
+    rig.bus.out(0x226, 0);
+    rig.bus.in(0x22A);
+    rig.bus.out(0x22C, 0xD1);
+}
+}  // namespace
+
+TEST(StepResampler, AStepRisesFromExactlyTheOldToExactlyTheNewLevel)
+{
+    struct Case { double at; double cutoff; };
+    for (Case c : {Case{600.0, 5966.0}, Case{600.37, 5966.0}, Case{600.5, 20000.0}, Case{601.9, 2000.0},
+                   Case{700.25, 100.0 /* below the lowest cutoff: held at 2 kHz */}}) {
+        SCOPED_TRACE(c.at);
+        StepResampler r(48000);
+        std::vector<float> out(1400);
+        r.step(c.at, 50.0, c.cutoff);
+        r.read(out.data(), 1400);
+        double cutoff = std::clamp(c.cutoff, StepResampler::kMinCutoff, StepResampler::kMaxCutoff);
+        double half = StepResampler::kZeroCrossings * 48000 / (2 * cutoff);
+        ASSERT_LE(half, r.reach());
+        for (int i = 0; i < 1400; ++i) {
+            if (i <= c.at - half) {
+                ASSERT_EQ(out[i], 0.0f) << i;
+            }
+            if (i >= c.at + half) {
+                ASSERT_EQ(out[i], 50.0f) << i;
+            }
+        }
+        // Symmetric: half way up at the step's own time.
+        double a = std::floor(c.at), f = c.at - a;
+        double mid = out[int(a)] * (1 - f) + out[int(a) + 1] * f;
+        EXPECT_NEAR(mid, 25.0, 2.5);
+        EXPECT_LT(out[int(a) - 1], 25.0f);   // a rise over frames, not a jump
+        EXPECT_GT(out[int(a) + 2], 25.0f);
+    }
+}
+
+TEST(StepResampler, StepsTooLateOrManyStillEndOnTheirLevel)
+{
+    StepResampler r(48000);
+    std::vector<float> out(4000);
+    r.read(out.data(), 1000);
+    r.step(990.0, -30.0, 8000.0);   // partly in frames already read
+    for (int i = 0; i < 200; ++i) r.step(1100.0 + i * 4.02, (i % 2) ? 40.0 : -40.0, 6000.0);
+    r.step(1950.0, 7.0, 6000.0);
+    r.read(out.data(), 3000);
+    EXPECT_EQ(out[2999], 7.0f);
+    EXPECT_EQ(r.level(), 7.0);
+}
+
+TEST(AudioStream, NothingDrivenIsSilence)
+{
+    Rig rig;
+    std::vector<int16_t> before = rig.render(1000);   // audio not started: silence
+    rig.ticks.start_audio();
+    rig.program_timer(100);
+    start_card(rig);                 // speaker on at level 128
+    rig.bus.out(0x37A, 0);           // what playback writes first, whatever the device
+    std::vector<int16_t> after = rig.render(24000);
+    for (int16_t v : before) ASSERT_EQ(v, 0);
+    for (int16_t v : after) ASSERT_EQ(v, 0);
+}
+
+TEST(AudioStream, TonesComeOutWithoutTheImagesOfTheTickRate)
+{
+    struct Case {
+        const char* what;
+        InterruptHandler handler;
+        double hz;
+        double rate;       // of each channel's writes
+        bool right_silent;
+    };
+    const Case cases[] = {
+        {"mono: Sound Blaster, 1 kHz at 11,932 Hz", blaster_tone, 1000, 1193182.0 / 100, false},
+        {"stereo: strobe channel, 500 Hz at 5,966 Hz", stereo_left_tone, 500, 1193182.0 / 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        bus = &rig.bus;
+        n = 0;
+        toggle = 0;
+        tone_hz = c.hz;
+        tone_rate = c.rate;
+        start_card(rig);
+        rig.program_timer(100);
+        rig.ticks.start_audio();
+        rig.interrupts.set(0x1C, c.handler);
+        std::vector<int16_t> s = rig.render(48000);
+        const int from = 9600, to = 48000;   // past the start's transient
+        // A held level droops a little with frequency (sin x / x).
+        double x = kPi * c.hz / c.rate;
+        double expected = 100 * 256 * std::sin(x) / x;
+        double tone = amplitude(s, 0, c.hz, from, to);
+        EXPECT_NEAR(tone, expected, 0.03 * expected);
+        for (double image : {c.rate - c.hz, c.rate + c.hz, 2 * c.rate - c.hz}) {
+            // Held without filtering, the first image would be about -21 dB.
+            EXPECT_LT(db(amplitude(s, 0, image, from, to) / tone), -60) << image << " Hz";
+        }
+        if (c.right_silent) {
+            EXPECT_LT(db(amplitude(s, 1, c.hz, from, to) / tone), -80);
+        } else {
+            EXPECT_NEAR(amplitude(s, 1, c.hz, from, to), tone, 1e-6 * tone);
+        }
+    }
+}
+
+TEST(AudioStream, BlocksOfAnySizeJoinWithoutASeam)
+{
+    auto play = [](const std::vector<int>& blocks) {
+        Rig rig;
+        bus = &rig.bus;
+        n = 0;
+        tone_hz = 700;
+        tone_rate = 1193182.0 / 100;
+        start_card(rig);
+        rig.program_timer(100);
+        rig.ticks.start_audio();
+        rig.interrupts.set(0x1C, blaster_tone);
+        std::vector<int16_t> all;
+        for (int b : blocks) {
+            std::vector<int16_t> part(2 * static_cast<size_t>(b));
+            rig.ticks.render(part.data(), b);
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    };
+    std::vector<int16_t> whole = play({12000});
+    std::vector<int16_t> pieces = play({1, 7, 333, 512, 1024, 2, 4096, 6025});
+    ASSERT_EQ(whole.size(), pieces.size());
+    EXPECT_EQ(whole, pieces);
+    int loud = 0;
+    for (int16_t v : whole) loud += std::abs(v) > 10000;
+    EXPECT_GT(loud, 1000) << "the tone is there";
+}
+
+TEST(AudioStream, AHeldLevelFadesToZeroWithoutAJumpBack)
+{
+    Rig rig;
+    start_card(rig);
+    rig.program_timer(100);
+    rig.ticks.start_audio();
+    rig.render(480);
+    rig.bus.out(0x22C, 0x10);
+    rig.bus.out(0x22C, 0xC0);   // one level, then left standing
+    std::vector<int16_t> s = rig.render(48000);
+    size_t peak = 0;
+    for (size_t i = 0; i < s.size(); i += 2)
+        if (s[i] > s[peak]) peak = i;
+    EXPECT_NEAR(s[peak], 64 * 256, 0.1 * 64 * 256);
+    // After the rise only the slow fade: no drop once the port falls idle.
+    for (size_t i = peak + 100; i < s.size(); i += 2)
+        ASSERT_LT(std::abs(s[i] - s[i - 2]), 20) << "no click at frame " << i / 2;
+    EXPECT_LT(std::abs(s[s.size() - 2]), 16);
+    EXPECT_EQ(rig.ticks.capture().back().left, 0xC0) << "the capture keeps the level itself";
+}
