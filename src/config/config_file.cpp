@@ -14,11 +14,14 @@ const char CONFIG_NAME[] = "zeb.cfg";
 const char CONFIG_TEMP[] = "zeb.tmp";     // the new file, renamed over the old one when whole
 constexpr long READ_LIMIT = 1L << 20;     // a settings file is a few hundred bytes
 
-void go_to(int drive, const char* dir)
+// Makes a drive and a directory below its root current; false when the
+// directory could not be entered (the root of the drive is then current).
+bool go_to(int drive, const char* dir)
 {
     dos::set_disk(drive);
+    if (dos::get_disk() != drive) return false;
     dos::ch_dir("\\");
-    if (dir[0] != '\0') dos::ch_dir(dir);   // a failed change stays where it is
+    return dir[0] == '\0' || dos::ch_dir(dir) == 0;
 }
 
 bool read_file(const char* name, std::string& bytes)
@@ -52,9 +55,10 @@ bool write_file(const std::string& bytes)
 
 void auto_config()
 {
-    go_to(orig_disk, orig_dir);
+    // Only the start directory's file is read, never one that happens to
+    // be current when the start directory is gone.
     std::string bytes;
-    if (read_file(CONFIG_NAME, bytes))
+    if (go_to(orig_disk, orig_dir) && read_file(CONFIG_NAME, bytes))
         read_config_text(bytes);
     else
         dos::cputs("error opening ZEB.CFG");
@@ -64,8 +68,7 @@ void auto_config()
 
 void write_config()
 {
-    go_to(orig_disk, orig_dir);
     // The settings stay in memory whatever happens to the file.
-    if (!write_file(config_text())) dos::cputs("zeb.cfg failed");
+    if (!go_to(orig_disk, orig_dir) || !write_file(config_text())) dos::cputs("zeb.cfg failed");
     go_to(config_disk, config_dir);
 }
