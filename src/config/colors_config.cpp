@@ -29,7 +29,7 @@ signed char* const row_colors[ROWS] = {
 void paint_swatch(int row)
 {
     int top = 305 + 10 * row;
-    fill_area(170, top, 190, top + 5, *row_colors[row]);
+    cfg_bar(170, top, 190, top + 5, *row_colors[row]);
 }
 
 void set_default_colors()
@@ -64,8 +64,8 @@ void step_down(int row)
 
 void draw_menu()
 {
-    fill_area(25, 305, 205, 470, 0);
-    fill_area(20, 300, 200, 465, menu_background);
+    cfg_bar(25, 305, 205, 470, 0);
+    cfg_bar(20, 300, 200, 465, menu_background);
     gfx::set_color(menu_border_color & 15);
     gfx::rectangle(20, 300, 200, 465);
     for (int i = 0; i < 16; ++i) shadow_text(25, 305 + 10 * i, color_notes[i], menu_text_color);
@@ -94,10 +94,11 @@ void colors_config()
 {
     // The press on "Colors" must not also step the row under it.
     wait_for_release();
-    hide_pointer();
+    cfg_hide_pointer();
     messages(5, 0);
     draw_menu();
     mouse_toggle = 0;
+    mouse_spot(old_x, old_y);
 
     bool done = false;
     while (!done) {
@@ -133,5 +134,5 @@ void colors_config()
     }
 
     mouse_toggle = 0;
-    fill_area(20, 300, 205, 470, main_background_color);
+    cfg_bar(20, 300, 205, 470, main_background_color);
 }

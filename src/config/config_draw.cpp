@@ -4,7 +4,7 @@
 #include "core/state.h"
 #include "machine/machine.h"
 
-void hide_pointer()
+void cfg_hide_pointer()
 {
     if (mouse_toggle == 1) {
         mouse_toggle = 99;
@@ -13,13 +13,13 @@ void hide_pointer()
     mouse_toggle = 0;
 }
 
-void text_at(int x, int y, const char* text, int color)
+void cfg_text(int x, int y, const char* text, int color)
 {
     gfx::set_color(color & 15);
     gfx::out_text_xy(x, y, text);
 }
 
-void fill_area(int left, int top, int right, int bottom, int color)
+void cfg_bar(int left, int top, int right, int bottom, int color)
 {
     gfx::set_fill_style(gfx::SOLID_FILL, color & 15);
     gfx::bar(left, top, right, bottom);

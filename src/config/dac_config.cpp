@@ -18,7 +18,7 @@ void show_port(int color)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%3X", sb_port);
-    text_at(135, 365, text, color);
+    cfg_text(135, 365, text, color);
 }
 
 // The device chosen by a press at (x, y): 0 to 5, -1 for nothing, 6 to leave
@@ -40,10 +40,10 @@ int device_at(int x, int y)
 
 void dac_config()
 {
-    hide_pointer();
-    fill_area(35, 315, 210, 440, 0);
-    fill_area(30, 310, 205, 435, menu_background);
-    for (int i = 0; i < 7; ++i) text_at(35, 315 + 10 * i, dac_modes[i], menu_text_color);
+    cfg_hide_pointer();
+    cfg_bar(35, 315, 210, 440, 0);
+    cfg_bar(30, 310, 205, 435, menu_background);
+    for (int i = 0; i < 7; ++i) cfg_text(35, 315 + 10 * i, dac_modes[i], menu_text_color);
     gfx::set_color(menu_border_color & 15);
     gfx::rectangle(30, 310, 205, 435);
 
@@ -65,20 +65,20 @@ void dac_config()
         mouse_spot(old_x, old_y);
     }
 
-    hide_pointer();
-    fill_area(30, 310, 210, 440, main_background_color);
+    cfg_hide_pointer();
+    cfg_bar(30, 310, 210, 440, main_background_color);
     mouse_toggle = 0;
     wait_for_release();
 }
 
 void sb_config()
 {
-    hide_pointer();
+    cfg_hide_pointer();
     shadow_box(50, 300, 100, 460, 5, menu_background, menu_border_color);
     for (int i = 0; sb_ports[i] != 99; ++i) {
         char text[16];
         std::snprintf(text, sizeof text, "%4X", sb_ports[i]);
-        text_at(55, 305 + 10 * i, text, menu_text_color);
+        cfg_text(55, 305 + 10 * i, text, menu_text_color);
     }
     mouse_spot(old_x, old_y);
 
@@ -100,8 +100,8 @@ void sb_config()
         }
     }
 
-    hide_pointer();
-    fill_area(50, 300, 105, 465, main_background_color);
+    cfg_hide_pointer();
+    cfg_bar(50, 300, 105, 465, main_background_color);
     wait_for_release();
     mouse_toggle = 0;
 }

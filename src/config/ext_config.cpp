@@ -25,7 +25,7 @@ void ext_config()
     int p = 0;
     frame(p, status_color);
     shadow_text(250, 367, "Enter extension:", status_color);
-    text_at(390, 367, sample_ext, status_color);
+    cfg_text(390, 367, sample_ext, status_color);
     // Typing starts with the button up, so the entry is not chosen again.
     wait_for_release();
 
@@ -50,9 +50,9 @@ void ext_config()
             }
         } else if (ext_char_allowed(key)) {
             char shown[2] = {sample_ext[p / 8], '\0'};
-            text_at(390 + p, 367, shown, menu_background);
+            cfg_text(390 + p, 367, shown, menu_background);
             char typed[2] = {static_cast<char>(key), '\0'};
-            text_at(390 + p, 367, typed, status_color);
+            cfg_text(390 + p, 367, typed, status_color);
             int at = p / 8;
             if (sample_ext[at] == '\0') sample_ext[at + 1] = '\0';   // typed after the end
             sample_ext[at] = static_cast<char>(key);
@@ -66,7 +66,7 @@ void ext_config()
         if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
     if (std::strcmp(sample_ext, "WAV") == 0) sample_mode = 0;
 
-    fill_area(240, 360, 445, 385, main_background_color);
+    cfg_bar(240, 360, 445, 385, main_background_color);
     messages(5, 1);
     mouse_toggle = 0;   // the panel was drawn under the pointer
 }

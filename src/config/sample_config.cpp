@@ -12,10 +12,10 @@ const char* mode_text() { return sample_mode == 0 ? "PC samples" : "AMIGA sample
 
 void sample_config()
 {
-    text_at(170, 380, mode_text(), menu_background);
+    cfg_text(170, 380, mode_text(), menu_background);
     wait_for_release();
     sample_mode = sample_mode == 0 ? 1 : 0;
-    text_at(170, 380, mode_text(), highlight_text);
+    cfg_text(170, 380, mode_text(), highlight_text);
 
     draw_wave(0);
     for (unsigned i = 0; i < length; ++i) smp_wave[i] = static_cast<uint8_t>(smp_wave[i] + 0x80);
