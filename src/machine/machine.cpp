@@ -75,6 +75,7 @@ bool Machine::in_graphics_mode() const { return graphics.graphics_on(); }
 void Machine::start_sound(bool use_sound_card)
 {
     if (use_sound_card) {
+        ticks.set_capture(false);   // a user's run keeps no record of its sound
         sound_card_ = std::make_unique<SdlAudio>(ticks);
         if (sound_card_->open()) return;
         std::fprintf(stderr, "zeb: no sound card (%s); playing silently\n", sound_card_->error().c_str());

@@ -15,8 +15,8 @@
 namespace {
 constexpr uint64_t kHz = TimerChip::kInputHz;
 constexpr double kDcCutoff = 5.0;
-constexpr double kMinBatch = 0.001;   // host seconds between the thread's batches, at least
-constexpr double kMaxSleep = 0.002;   // and at most, so that a restarted counter is seen soon
+constexpr double kMinBatch = 0.002;   // host seconds between the thread's batches, at least
+constexpr double kMaxSleep = 0.020;   // and at most (a restart or a stop wakes it at once)
 
 double host_now()
 {
@@ -60,14 +60,13 @@ void TickEngine::start_audio()
     stopping_ = false;
     audio_cycle_base_ = position_.load();
     audio_frame_base_ = left_.position();
-    audio_host_base_ = -1;
-    usual_late_ = 0;
     driver_.store(Driver::audio);
 }
 
 void TickEngine::stop()
 {
     stopping_ = true;
+    if (thread_.joinable()) clock_.wake();
     if (thread_.joinable()) thread_.join();
     std::lock_guard<std::mutex> lock(drive_mutex_);
     driver_.store(Driver::none);
@@ -88,6 +87,9 @@ void TickEngine::restart_counter()
 {
     restart_at_.store(now_cycles());
     restart_pending_.store(true);
+    // The thread may be asleep until the old period's end. This runs on
+    // the writing thread, which is awake, so the wake reaches the ticks.
+    if (driver_.load() == Driver::thread) clock_.wake();
 }
 
 double TickEngine::seconds() const { return double(position_.load()) / kHz; }
@@ -193,11 +195,7 @@ void TickEngine::render(int16_t* out, int frames)
         return;
     }
     const int64_t start = left_.position() - audio_frame_base_;
-    const double host = host_now();
-    if (audio_host_base_ < 0) audio_host_base_ = host - double(start) / kAudioRate;
-    double late = host - (audio_host_base_ + double(start) / kAudioRate);
-    note_late(late - usual_late_);
-    usual_late_ += 0.01 * (late - usual_late_);
+    const double began = host_now();
 
     try {
         run_until(audio_cycle_base_ + static_cast<uint64_t>(start + frames) * kHz / kAudioRate);
@@ -217,8 +215,11 @@ void TickEngine::render(int16_t* out, int frames)
         dc_out_[c] = y;
         out[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
     }
+    double share = (host_now() - began) * kAudioRate / frames;
     std::lock_guard<std::mutex> s(stats_mutex_);
     stats_.frames += static_cast<uint64_t>(frames);
+    stats_.worst_render = std::max(stats_.worst_render, share);
+    if (share > 1.0) ++stats_.gaps;
 }
 
 void TickEngine::note_late(double host_seconds)

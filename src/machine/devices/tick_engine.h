@@ -22,7 +22,8 @@
 //     Time follows the card's clock; the Clock's scale does not apply.
 //   - thread: with no sound card, a thread paced by the machine Clock (so
 //     a fast clock gives fast ticks) runs the ticks that have come due, in
-//     batches about a millisecond apart.
+//     batches at least 2 ms of host time apart. A counter restart and
+//     stop() wake it through Clock::wake().
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -72,11 +73,17 @@ public:
     void set_capture(bool on);    // on at power-on
     bool capture_overflowed() const;
 
+    // Gaps: times the sound would have broken off. Thread: a batch of ticks
+    // ran more than kGapSeconds after its time. Audio: a block took longer
+    // to render than it lasts, so a card that asks just in time ran dry.
+    // (When the card asks is the card's business: some take large blocks
+    // far apart, with buffers to match.)
     struct Stats {
         uint64_t ticks = 0;
         uint64_t frames = 0;        // audio frames rendered
-        uint64_t gaps = 0;          // times the sound would have broken off
-        double worst_late = 0;      // host seconds the latest tick or block came after its time
+        uint64_t gaps = 0;
+        double worst_late = 0;      // thread: host seconds the latest batch ran after its time
+        double worst_render = 0;    // audio: the slowest block's render time over its duration
     };
     Stats stats() const;
     void reset_stats();
@@ -114,8 +121,6 @@ private:
     uint64_t thread_cycle_base_ = 0;
     uint64_t audio_cycle_base_ = 0;       // audio: cycles at resampler frame audio_frame_base_
     int64_t audio_frame_base_ = 0;
-    double audio_host_base_ = -1;         // host time at which frame audio_frame_base_ was due
-    double usual_late_ = 0;               // how late blocks usually come (follows clock drift)
 
     OutputRouter router_;
     StepResampler left_, right_;

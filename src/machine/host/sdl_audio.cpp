@@ -27,7 +27,10 @@ bool SdlAudio::open()
     }
     subsystem_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+    // The disk driver stands in for a card: it writes the stream to a file
+    // at the pace of its blocks, so the ticks still follow its clock.
+    const bool disk = driver && std::strcmp(driver, "disk") == 0;
+    if (!driver || std::strcmp(driver, "dummy") == 0) {
         error_ = driver ? std::string("no sound card (audio driver ") + driver + ")" : "no audio driver";
         close();
         return false;
@@ -36,7 +39,7 @@ bool SdlAudio::open()
     want.freq = TickEngine::kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 512;
+    want.samples = disk ? 480 : 512;   // 480 frames: the disk driver's 10 ms pace is exact
     want.callback = fill;
     want.userdata = &ticks_;
     SDL_AudioSpec have{};

@@ -14,9 +14,9 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Opens the device and hands the ticks to its callback. False when
-    // there is no sound card (no device, or only SDL's dummy and disk
-    // drivers, which keep no real time): the caller then starts the ticks'
-    // own thread. error() tells why.
+    // there is no sound card (no device, or only SDL's dummy driver, which
+    // keeps no time): the caller then starts the ticks' own thread. SDL's
+    // disk driver counts as a card. error() tells why.
     bool open();
     // Stops the ticks (the timeline stays, for the thread to go on with)
     // and closes the device.

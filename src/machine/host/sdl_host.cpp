@@ -104,9 +104,12 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     bool running = true;
     int buttons = 0;
 
+    // A change shows at the next frame: at most one present per 16 ms, and
+    // while nothing changes the loop only looks every 5 ms.
+    int timeout = 5;
     while (running) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 5)) {
+        if (SDL_WaitEventTimeout(&e, timeout)) {
             do {
                 if (e.type == SDL_QUIT) {
                     std::fflush(stdout);
@@ -152,7 +155,9 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         uint64_t version = machine.screen_version();
         bool changed = version != shown_version || cursor != shown_cursor || (cursor && (cx != shown_cx || cy != shown_cy));
         Uint32 now = SDL_GetTicks();
-        if (changed && now - last_present >= 15) {
+        timeout = 5;
+        if (changed && now - last_present < 16) timeout = std::min<int>(5, 16 - static_cast<int>(now - last_present));
+        if (changed && now - last_present >= 16) {
             shown_version = version;
             shown_cursor = cursor;
             shown_cx = cx;

@@ -1,0 +1,91 @@
+// The editor as it idles and as it follows the mouse, on the scripted host
+// at real speed (machine time = host time).
+//   idle CPU: process CPU time over 10 s in the main loop with no input
+//   mouse to screen: from a mouse movement to the pointer drawn anew
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/state.h"
+#include "core/zeb_main.h"
+#include "machine/host/script_host.h"
+#include "machine/machine_impl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double cpu_seconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct RunningEditor {
+    RunningEditor()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "zeb-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        reset_state();
+        host = std::make_unique<ScriptHost>(test_config(dir, 1.0));
+        host->start(zeb_main);
+        host->wait_idle(30);
+        host->click(320, 240);   // past the title screen
+        host->wait_idle(30);
+    }
+    ~RunningEditor()
+    {
+        host.reset();
+        fs::remove_all(dir);
+    }
+    std::string dir;
+    std::unique_ptr<ScriptHost> host;
+};
+
+void BM_IdleCpu(benchmark::State& state)
+{
+    RunningEditor editor;
+    double percent = 0;
+    for (auto _ : state) {
+        double c0 = cpu_seconds();
+        auto t0 = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        percent = 100.0 * (cpu_seconds() - c0) / wall;
+    }
+    state.counters["cpu_percent_of_one_core"] = percent;
+}
+BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_MouseToScreen(benchmark::State& state)
+{
+    RunningEditor editor;
+    Machine& m = editor.host->machine();
+    double worst = 0, total = 0;
+    int moves = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) {
+            int x = 200 + (i % 2) * 40, y = 300 + (i % 7);
+            uint64_t v = m.screen_version();
+            auto t0 = std::chrono::steady_clock::now();
+            editor.host->move(x, y);
+            while (m.screen_version() == v) std::this_thread::yield();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            worst = std::max(worst, ms);
+            total += ms;
+            ++moves;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    state.counters["mean_ms"] = total / moves;
+    state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_MouseToScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The scripted host runs a program on the machine as a user meets it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "machine/halt.h"
+#include "machine/host/script_host.h"
+#include "machine/machine.h"
+#include "machine/machine_impl.h"
+
+namespace {
+
+// Draws a box, waits for a left click, reports where, ends with status 3.
+void click_program()
+{
+    gfx::init_graph();
+    gfx::set_fill_style(gfx::SOLID_FILL, 4);
+    gfx::bar(10, 10, 20, 20);
+    for (;;) {
+        mouse::Status m = mouse::status();
+        if (m.buttons & 1) {
+            dos::cprintf("clicked at %d,%d\n", m.x, m.y);
+            dos::exit(3);
+        }
+    }
+}
+
+std::atomic<long> ticks_seen{0};
+void count_tick() { ++ticks_seen; }
+
+// Reprograms the timer to divisor 100 and counts vector 1Ch calls for one
+// machine second.
+void timer_program()
+{
+    outportb(0x43, 0x34);
+    outportb(0x40, 100);
+    outportb(0x40, 0);
+    Vector old = getvect(0x1C);
+    disable();
+    setvect(0x1C, count_tick);
+    enable();
+    dos::delay(1000);
+    disable();
+    setvect(0x1C, old);
+    enable();
+    dos::exit(1);
+}
+
+void spinning_program()
+{
+    gfx::init_graph();
+    for (;;) gfx::put_pixel(1, 1, 2);
+}
+
+}  // namespace
+
+TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
+{
+    ScriptHost host;
+    host.start(click_program);
+    ASSERT_TRUE(host.wait_idle());
+    EXPECT_EQ(host.pixel(10, 10), 4);
+    EXPECT_EQ(host.pixel(20, 20), 4);
+    EXPECT_EQ(host.pixel(21, 21), 0);
+    host.move(100, 200);
+    host.press();
+    ASSERT_TRUE(host.wait_exit());
+    EXPECT_EQ(host.exit_status(), 3);
+    EXPECT_EQ(host.output(), "clicked at 100,200\n");
+}
+
+TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
+{
+    ticks_seen = 0;
+    ScriptHost host(test_config("", 5.0));
+    host.start(timer_program);
+    ASSERT_TRUE(host.wait_exit());
+    // 1,193,182 / 100 ticks in one machine second; the delay's own edges
+    // allow a few ticks either way.
+    EXPECT_NEAR(ticks_seen.load(), 11932, 120);
+}
+
+TEST(ScriptHost, SwitchingOffStopsAProgramThatOnlyDraws)
+{
+    auto host = std::make_unique<ScriptHost>();
+    host->start(spinning_program);
+    host->wait(0.2);
+    host.reset();   // must return: the program is stopped, not left running
+    SUCCEED();
+}

@@ -1,0 +1,76 @@
+// The whole program: start-up through the title screen, the main loop, and
+// Quit through its own shut-down path.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/state.h"
+#include "core/zeb_main.h"
+#include "machine/host/script_host.h"
+#include "machine/machine.h"
+#include "machine/machine_impl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path make_temp_dir()
+{
+    std::string tmpl = (fs::temp_directory_path() / "zeb-program-XXXXXX").string();
+    return fs::path(mkdtemp(tmpl.data()));
+}
+
+struct ProgramTest : ::testing::Test {
+    void SetUp() override
+    {
+        reset_state();
+        dir = make_temp_dir();
+        fs::create_directory(dir / "samples");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
+{
+    ScriptHost host(test_config(dir.string(), 20.0));
+    host.start(zeb_main);
+    ASSERT_TRUE(host.wait_idle());
+    host.click(320, 240);                    // through the title screen
+    ASSERT_TRUE(host.wait_idle());
+    EXPECT_EQ(length, 640);
+
+    // Somewhere else first: the shut-down must come back from there.
+    ASSERT_EQ(host.machine().files.ch_dir("samples"), 0);
+
+    host.click(40, 378);                     // "Quit"
+    ASSERT_TRUE(host.wait_idle());
+    EXPECT_FALSE(host.exited());
+    host.click(290, 393);                    // YES
+    ASSERT_TRUE(host.wait_exit());
+    EXPECT_EQ(host.exit_status(), 1);
+    EXPECT_EQ(host.machine().files.get_disk(), 2);
+    std::string expected = dir.string().substr(1);   // DOS form: no drive, no leading separator
+    for (char& c : expected)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(host.machine().files.get_cur_dir(0), expected);
+    EXPECT_NE(host.output().find("Goodbye."), std::string::npos);
+}
+
+TEST_F(ProgramTest, QuitWithNoKeepsTheProgramRunning)
+{
+    ScriptHost host(test_config(dir.string(), 20.0));
+    host.start(zeb_main);
+    ASSERT_TRUE(host.wait_idle());
+    host.click(320, 240);
+    ASSERT_TRUE(host.wait_idle());
+    host.click(40, 378);                     // "Quit"
+    host.click(345, 393);                    // NO
+    ASSERT_TRUE(host.wait_idle());
+    EXPECT_FALSE(host.exited());
+    EXPECT_EQ(length, 640);
+}

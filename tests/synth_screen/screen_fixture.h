@@ -1,0 +1,102 @@
+// The whole program on the scripted host, opened at the patch editor
+// ("Edit...", "Patches...", YES), with helpers that read the screen.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/zeb_main.h"
+#include "machine/graphics/bitmap_font.h"
+#include "machine/host/script_host.h"
+#include "synth/patch_state.h"
+
+class PatchScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_state();
+        synth::reset_patch_settings();
+        char pattern[] = "/tmp/zeb_synth_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        host = std::make_unique<ScriptHost>(test_config(dir));
+        host->start(zeb_main);
+        ASSERT_TRUE(host->wait_idle());
+        host->click(320, 400);   // past the title screen
+        open_editor();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // From the main menu, or from the edit menu with from_edit_menu.
+    void open_editor(bool from_edit_menu = false)
+    {
+        if (!from_edit_menu) host->click(50, 348);   // "Edit..."
+        host->click(50, 327);                        // "Patches..."
+        host->click(298, 393);                       // YES
+        ASSERT_TRUE(host->wait_idle());
+    }
+
+    void quit_editor() { host->click(50, 322); }
+
+    // One drag: press at (x, y), move to (to_x, y), release.
+    void drag(int x, int y, int to_x, int buttons = 1)
+    {
+        host->move(x, y);
+        host->wait_idle();
+        host->press(buttons);
+        host->wait_idle();
+        host->move(to_x, y);
+        host->wait_idle();
+        host->release(buttons);
+        host->wait_idle();
+    }
+
+    // Reads `chars` characters of the 8 x 8 font drawn in `color` at (x, y):
+    // a cell with no pixel of that colour reads as a blank, one that matches
+    // no glyph as '?'.
+    std::string text_at(int x, int y, int chars, int color)
+    {
+        const std::vector<uint8_t> s = host->screen();
+        std::string out;
+        for (int c = 0; c < chars; ++c) {
+            uint8_t rows[8] = {};
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b)
+                    if ((s[(y + r) * 640 + x + 8 * c + b] & 15) == (color & 15)) rows[r] |= 0x80 >> b;
+            char found = '?';
+            for (int ch = 32; ch < 127; ++ch) {
+                const uint8_t* g = bitmap_font::glyph(static_cast<unsigned char>(ch));
+                if (std::equal(rows, rows + 8, g)) {
+                    found = static_cast<char>(ch);
+                    break;
+                }
+            }
+            out += found;
+        }
+        return out;
+    }
+
+    // Rows of column x between top and bottom that hold `color`.
+    std::vector<int> rows_in_column(int x, int top, int bottom, int color)
+    {
+        std::vector<int> rows;
+        for (int r = top; r <= bottom; ++r)
+            if ((host->pixel(x, r) & 15) == color) rows.push_back(r);
+        return rows;
+    }
+
+    std::string dir;
+    std::unique_ptr<ScriptHost> host;
+};
