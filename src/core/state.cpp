@@ -15,7 +15,7 @@ int zoomed;
 uint16_t edit_buff_size;
 uint16_t undo_length;
 uint8_t reverted;
-char smp_name[35];
+char smp_name[NAME_TEXT];
 char wav_header[45];
 
 int sample_mode;

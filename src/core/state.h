@@ -21,7 +21,10 @@ extern int zoomed;
 extern uint16_t edit_buff_size;
 extern uint16_t undo_length;
 extern uint8_t reverted;
-extern char smp_name[35];
+// A file name of the host, whole, with its terminator: a name cut short
+// would load or save another file.
+constexpr int NAME_TEXT = 256;
+extern char smp_name[NAME_TEXT];
 extern char wav_header[45];
 
 // File settings. Directory texts are longer than the old 50 characters:

@@ -22,6 +22,15 @@ fs::path make_temp_dir()
     return fs::path(mkdtemp(tmpl.data()));
 }
 
+// "\\tmp\\x" for /tmp/x: a path on drive C:, the host's root.
+std::string dos_form(const fs::path& p)
+{
+    std::string s = p.string();
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    return s;
+}
+
 struct ProgramTest : ::testing::Test {
     void SetUp() override
     {
@@ -45,7 +54,7 @@ TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
     EXPECT_EQ(length, 640);
 
     // Somewhere else first: the shut-down must come back from there.
-    ASSERT_EQ(host.machine().files.ch_dir("samples"), 0);
+    ASSERT_EQ(host.machine().files.ch_dir(dos_form(dir / "samples")), 0);
 
     host.click(40, 378);                     // "Quit"
     ASSERT_TRUE(host.wait_idle());
@@ -54,10 +63,8 @@ TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
     ASSERT_TRUE(host.wait_exit());
     EXPECT_EQ(host.exit_status(), 1);
     EXPECT_EQ(host.machine().files.get_disk(), 2);
-    std::string expected = dir.string().substr(1);   // DOS form: no drive, no leading separator
-    for (char& c : expected)
-        if (c == '/') c = '\\';
-    EXPECT_EQ(host.machine().files.get_cur_dir(0), expected);
+    // DOS form of the current directory: no drive, no leading separator.
+    EXPECT_EQ(host.machine().files.get_cur_dir(0), dos_form(dir).substr(1));
     EXPECT_NE(host.output().find("Goodbye."), std::string::npos);
 }
 

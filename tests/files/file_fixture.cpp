@@ -1,0 +1,139 @@
+#include "file_fixture.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "machine/graphics/bitmap_font.h"
+#include "machine/host/script_host.h"
+
+TempTree::TempTree()
+{
+    std::string pattern = (fs::temp_directory_path() / "zeb-files-XXXXXX").string();
+    char* made = ::mkdtemp(pattern.data());
+    root_ = made ? fs::path(made) : fs::path();
+}
+
+TempTree::~TempTree()
+{
+    std::error_code ec;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+}
+
+void TempTree::write(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path TempTree::file(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
+    fs::path p = root_ / name;
+    write(p, bytes);
+    return p;
+}
+
+fs::path TempTree::file(const std::string& name, std::size_t size, uint8_t value) const
+{
+    return file(name, std::vector<uint8_t>(size, value));
+}
+
+fs::path TempTree::dir(const std::string& name) const
+{
+    fs::path p = root_ / name;
+    fs::create_directories(p);
+    return p;
+}
+
+std::string TempTree::dos_dir(const fs::path& host)
+{
+    std::string out;
+    for (const auto& part : fs::absolute(host).lexically_normal().relative_path()) {
+        if (part.empty()) continue;
+        if (!out.empty()) out += '\\';
+        out += part.string();
+    }
+    return out;
+}
+
+namespace {
+// The test thread (and the threads it starts later) leave the host's mount
+// namespace once, so that no mount of a test is ever seen outside.
+bool private_mounts()
+{
+    static const bool entered = ::unshare(CLONE_NEWNS) == 0 &&
+                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return entered;
+}
+}  // namespace
+
+ScratchMount::ScratchMount(const fs::path& dir, const std::string& size) : dir_(dir)
+{
+    std::string options = "size=" + size + ",mode=0777";
+    mounted_ = private_mounts() && ::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+ScratchMount::~ScratchMount()
+{
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+}
+
+bool ScratchMount::make_read_only()
+{
+    return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+std::vector<uint8_t> file_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool sox(const std::string& arguments)
+{
+    return std::system(("sox -D " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+
+std::string soxi(const std::string& option, const fs::path& path)
+{
+    std::string command = "soxi " + option + " '" + path.string() + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string out;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    ::pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+std::string screen_text(ScriptHost& host, int x, int y, int color, int chars)
+{
+    std::string out;
+    for (int k = 0; k < chars; ++k) {
+        uint8_t rows[bitmap_font::HEIGHT] = {};
+        for (int r = 0; r < bitmap_font::HEIGHT; ++r)
+            for (int c = 0; c < bitmap_font::WIDTH; ++c)
+                if (host.pixel(x + 8 * k + c, y + r) == (color & 15)) rows[r] |= uint8_t(0x80 >> c);
+        char found = '?';
+        for (int ch = 0x20; ch < 0x7F; ++ch) {
+            const uint8_t* g = bitmap_font::glyph(static_cast<unsigned char>(ch));
+            bool same = true;
+            for (int r = 0; r < bitmap_font::HEIGHT && same; ++r) same = g[r] == rows[r];
+            if (same) {
+                found = static_cast<char>(ch);
+                break;
+            }
+        }
+        out += found;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}

@@ -1,0 +1,238 @@
+// Saving as a user does: "Save file", a typed name, Enter, and the YES/NO
+// box for an existing file; then the bytes on the disk.
+#include <algorithm>
+#include <iterator>
+
+#include "core/state.h"
+#include "editor_fixture.h"
+#include "files/wav_header.h"
+
+namespace {
+std::vector<uint8_t> ramp(std::size_t n, int mul = 5)
+{
+    std::vector<uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * mul + 1);
+    return v;
+}
+
+std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples)
+{
+    auto h = wav_header_bytes(static_cast<uint16_t>(samples.size()));
+    std::vector<uint8_t> out(h.size() + samples.size());
+    std::copy(h.begin(), h.end(), out.begin());
+    std::copy(samples.begin(), samples.end(), out.begin() + static_cast<long>(h.size()));
+    return out;
+}
+
+class Save : public EditorTest {
+protected:
+    bool failure_shown() { return screen_text(*host, 210, 350, status_color, 12) == "Save failed!"; }
+    bool prompt_shown() { return screen_text(*host, 210, 350, status_color, 15) == "Enter file name"; }
+};
+}  // namespace
+
+TEST_F(Save, WavFileIsReadBySoxAsTheSample)
+{
+    tree.file("samples/in.wav", wav_file(ramp(1201)));
+    launch(0, "WAV");
+    load_row(2);
+    ASSERT_EQ(length, 1200);
+    save_as("KICK");
+    EXPECT_EQ(name(), "KICK.WAV");
+    fs::path out = samples / "KICK.WAV";
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(soxi("-c", out), "1");
+    EXPECT_EQ(soxi("-r", out), "12000");
+    EXPECT_EQ(soxi("-b", out), "8");
+    EXPECT_EQ(soxi("-s", out), "1200");
+    EXPECT_EQ(soxi("-e", out), "Unsigned Integer PCM");
+    EXPECT_EQ(file_bytes(out), wav_file(sample()));
+    EXPECT_FALSE(prompt_shown());
+}
+
+TEST_F(Save, RawFileHoldsExactlyTheSampleAndAmigaIsSavedUnsigned)
+{
+    tree.file("samples/in.smp", {0x00, 0x7F, 0x80, 0xFF, 0x10, 0x42});
+    launch(1, "SMP");
+    load_row(2);
+    save_as("OUT");
+    EXPECT_EQ(file_bytes(samples / "OUT.SMP"), (std::vector<uint8_t>{128, 255, 0, 127, 144}));
+}
+
+TEST_F(Save, OverwriteAsksAndGivesTheSameBytesAsANewFile)
+{
+    tree.file("samples/a.smp", ramp(3001));
+    tree.file("samples/b.smp", ramp(2001, 3));
+    launch(0, "SMP");
+    load_row(2);
+    save_as("NEW");
+    auto fresh = file_bytes(samples / "NEW.SMP");
+    EXPECT_EQ(fresh, ramp(3000));
+    // The same name again: the box asks, YES writes it anew.
+    save_as("NEW");
+    EXPECT_EQ(screen_text(*host, 215, 385, status_color, 20), "File already exists.");
+    click(YES_X, ANSWER_Y);
+    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), fresh);
+    EXPECT_FALSE(prompt_shown());
+
+    // Another sample, the same name, NO: the file stays as it was.
+    load_row(3);
+    save_as("NEW");
+    click(NO_X, ANSWER_Y);
+    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), fresh);
+    EXPECT_EQ(name(), "NEW.SMP");
+    // YES now replaces it with the other sample.
+    save_as("NEW");
+    click(YES_X, ANSWER_Y);
+    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), ramp(2000, 3));
+    // No temporary file is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(samples)) ++entries;
+    EXPECT_EQ(entries, 3);
+}
+
+TEST_F(Save, EnterAloneSavesUnderTheCurrentNameWithTheConfiguredForm)
+{
+    // "*" lists every file; the name's own ".wav" does not make a WAV save.
+    tree.file("samples/drum.wav", ramp(101));
+    launch(0, "*");
+    load_row(2);
+    ASSERT_EQ(name(), "drum.wav");
+    save_as("");
+    EXPECT_EQ(screen_text(*host, 215, 385, status_color, 20), "File already exists.");
+    click(YES_X, ANSWER_Y);
+    EXPECT_EQ(file_bytes(samples / "drum.wav"), ramp(100));
+    EXPECT_EQ(name(), "drum.wav");
+}
+
+TEST_F(Save, TypedNameTakesOnlyFileNameCharacters)
+{
+    tree.file("samples/in.smp", ramp(11));
+    launch(0, "SMP");
+    load_row(2);
+    struct Case { std::string typed; const char* saved; };
+    const Case cases[] = {
+        {"../up", "up.SMP"},
+        {"a/b\\c:d", "abcd.SMP"},
+        {"w*i?l.d", "wild.SMP"},
+        {"123456789", "12345678.SMP"},
+        {std::string("t\x01\x7f") + "ab\tc", "tabc.SMP"},
+        {"xyz\b\bq", "xq.SMP"},
+    };
+    for (const Case& c : cases) {
+        save_as(c.typed);
+        EXPECT_EQ(name(), c.saved) << c.typed;
+        EXPECT_EQ(file_bytes(samples / c.saved), ramp(10)) << c.typed;
+    }
+    // An extended key (0, then its scan code) adds nothing.
+    click(MENU_X, SAVE_Y);
+    host->key(0, 0x4B);
+    host->type("k");
+    host->key(13);
+    host->wait_idle();
+    EXPECT_EQ(name(), "k.SMP");
+    EXPECT_TRUE(fs::exists(samples / "k.SMP"));
+    EXPECT_FALSE(fs::exists(tree.path() / "up.SMP"));
+}
+
+TEST_F(Save, EnterWithNoNameAndEscSaveNothing)
+{
+    launch(0, "SMP");
+    ASSERT_EQ(name(), "");
+    click(MENU_X, SAVE_Y);
+    host->key(13);
+    host->wait_idle();
+    EXPECT_TRUE(prompt_shown());
+    host->type("abc");
+    host->key(27);
+    host->wait_idle();
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_EQ(name(), "");
+    EXPECT_TRUE(fs::is_empty(samples));
+}
+
+TEST_F(Save, FailuresSayItAndLoseNothing)
+{
+    tree.file("samples/in.smp", ramp(501));
+    tree.file("samples/OLD.SMP", {1, 2, 3});
+    tree.dir("samples/DIR.SMP");
+    launch(0, "SMP");
+    load_row(2);
+    ASSERT_EQ(length, 500);
+
+    // The temporary file cannot be made: the old file stays whole.
+    tree.dir("samples/.zeb-save.tmp");
+    save_as("OLD");
+    click(YES_X, ANSWER_Y);
+    EXPECT_TRUE(failure_shown());
+    EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot create the file");
+    EXPECT_EQ(name(), "in.smp");   // the status shows no name of a file not written
+    click(300, 450);
+    EXPECT_FALSE(failure_shown());
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_EQ(file_bytes(samples / "OLD.SMP"), (std::vector<uint8_t>{1, 2, 3}));
+    fs::remove(samples / ".zeb-save.tmp");
+
+    // A directory of that name is never replaced.
+    save_as("DIR");
+    click(YES_X, ANSWER_Y);
+    EXPECT_TRUE(failure_shown());
+    host->key('x');
+    host->wait_idle();
+    EXPECT_FALSE(failure_shown());
+    EXPECT_TRUE(fs::is_directory(samples / "DIR.SMP"));
+
+    // The directory itself went away.
+    fs::remove_all(samples);
+    save_as("GONE");
+    EXPECT_TRUE(failure_shown());
+    click(300, 450);
+    EXPECT_FALSE(fs::exists(samples));
+    EXPECT_FALSE(host->exited());
+    EXPECT_EQ(length, 500);
+}
+
+TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
+{
+    tree.file("samples/big.smp", ramp(30001));
+    tree.dir("samples/full");
+    tree.dir("samples/ro");
+    ScratchMount full(samples / "full", "8k");
+    ScratchMount ro(samples / "ro", "8k");
+    if (!full.ok() || !ro.ok()) GTEST_SKIP() << "no mount allowed here";
+    tree.file("samples/full/OLD.SMP", ramp(1000, 3));
+    tree.file("samples/ro/OLD.SMP", ramp(1000, 3));
+    ASSERT_TRUE(ro.make_read_only());
+    launch(0, "SMP");
+    load_row(2);   // big.smp
+    ASSERT_EQ(length, 30000);
+
+    // Into "full" and out through "Quit": saving goes there now.
+    click(MENU_X, LOAD_Y);
+    click(MENU_X, chooser_row_y(3));
+    click(30, 422);
+    save_as("OLD");
+    click(YES_X, ANSWER_Y);
+    EXPECT_TRUE(failure_shown());
+    EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot write the file");
+    click(300, 450);
+    EXPECT_EQ(file_bytes(samples / "full" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_EQ(std::distance(fs::directory_iterator(samples / "full"), fs::directory_iterator()), 1);
+
+    click(MENU_X, LOAD_Y);
+    click(MENU_X, chooser_row_y(1));   // ".."
+    click(MENU_X, chooser_row_y(4));   // "ro"
+    click(30, 422);
+    struct Case { const char* typed; bool exists; const char* why; };
+    for (Case c : {Case{"NEW", false, "Cannot create the file"}, Case{"OLD", true, "The file is read-only"}}) {
+        save_as(c.typed);
+        if (c.exists) click(YES_X, ANSWER_Y);
+        EXPECT_TRUE(failure_shown()) << c.typed;
+        EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), c.why);
+        click(300, 450);
+    }
+    EXPECT_EQ(file_bytes(samples / "ro" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_FALSE(fs::exists(samples / "ro" / "NEW.SMP"));
+    EXPECT_EQ(name(), "big.smp");
+    EXPECT_EQ(length, 30000);
+}

@@ -1,0 +1,241 @@
+// The main screen and the main menu's view commands as a user meets them:
+// the whole editor on the scripted host, past its title screen. (An
+// executable of its own: it needs every subsystem the main loop calls.)
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/state.h"
+#include "core/view_geometry.h"
+#include "core/zeb_main.h"
+#include "../core/main_screen_checks.h"
+#include "../core/screen_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int MENU_X = 60;
+constexpr int LOAD_Y = 298, PAN_LEFT_Y = 328, PAN_RIGHT_Y = 338, WHOLE_Y = 368, QUIT_Y = 378;
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    fs::path root;
+    std::unique_ptr<ScriptHost> host;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zeb_screen_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "start");
+        fs::create_directories(root / "samples");
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        fs::remove_all(root);
+    }
+
+    // The sample directory named in zeb.cfg, in the drive's DOS form.
+    std::string samples_dos_dir() const
+    {
+        std::string out;
+        for (const auto& part : fs::absolute(root / "samples").lexically_normal().relative_path()) {
+            if (!out.empty())
+                out += '\\';
+            out += part.string();
+        }
+        return out;
+    }
+
+    void write_sample(const std::string& name, std::size_t bytes)
+    {
+        std::ofstream out(root / "samples" / name, std::ios::binary);
+        for (std::size_t i = 0; i < bytes; ++i)
+            out.put(static_cast<char>(128 + 90 * ((i / 50) % 2 ? 1 : -1) * static_cast<int>(i % 50) / 50));
+    }
+
+    // Default settings with our sample directory, then the editor past its title screen.
+    void launch(double time_scale = 20.0)
+    {
+        std::string cfg = "0\r\n0\r\n";
+        for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9})
+            cfg += std::to_string(c) + "\r\n";
+        cfg += std::string(1, '\x02') + "\r\n" + samples_dos_dir() + "\r\nSMP\r\n";
+        std::ofstream(root / "start" / "zeb.cfg", std::ios::binary) << cfg;
+
+        reset_state();
+        host = std::make_unique<ScriptHost>(test_config((root / "start").string(), time_scale));
+        host->start(zeb_main);
+        ASSERT_TRUE(host->wait_idle());
+        host->click(320, 240);   // past the title screen
+        ASSERT_TRUE(host->wait_idle());
+        away();
+    }
+
+    // The pointer where it covers nothing the tests read.
+    void away()
+    {
+        host->move(400, 440);
+        host->wait_idle();
+    }
+
+    void click(int x, int y)
+    {
+        host->click(x, y);
+        away();
+    }
+
+    // "Load file" and the first file of the chooser (rows "." and ".." come first).
+    void load_first_file()
+    {
+        click(MENU_X, LOAD_Y);
+        click(MENU_X, 298 + 20);
+    }
+
+    // The scope shows the window from wave_pos, one position per column.
+    void expect_window_shown()
+    {
+        const auto s = host->screen();
+        int wrong = 0;
+        for (int c = 0; c < 640; ++c)
+            wrong += s[(256 - smp_wave[wave_pos + c]) * 640 + c] != 2;
+        EXPECT_EQ(wrong, 0) << "window at " << wave_pos;
+    }
+
+    void expect_position_text(const char* text)
+    {
+        expect_text_on(host->screen(), 292, 310, text, 3, 8);
+    }
+};
+}  // namespace
+
+TEST_F(MainMenuTest, StartUpScreen)
+{
+    launch();
+    EXPECT_EQ(length, 640);
+    EXPECT_EQ(smp_name[0], '\0');
+    expect_start_up_screen(host->screen(), 490);   // the meters stay empty until a load
+}
+
+TEST_F(MainMenuTest, PanningAndTheViewToggle)
+{
+    write_sample("wave.smp", 40001);
+    launch(1.0);   // real time: a click stays shorter than the button's repeat delay
+    load_first_file();
+    ASSERT_GE(length, 30001);
+    ASSERT_EQ(wave_pos, 0);
+
+    struct Step { bool shift; int y; uint16_t expected; const char* text; };
+    const Step steps[] = {
+        {false, PAN_RIGHT_Y, 320, "  320 to   960"},
+        {false, PAN_RIGHT_Y, 640, "  640 to  1280"},
+        {true, PAN_RIGHT_Y, 650, "  650 to  1290"},
+        {true, PAN_LEFT_Y, 640, "  640 to  1280"},
+        {false, PAN_LEFT_Y, 320, "  320 to   960"},
+        {false, PAN_LEFT_Y, 0, "    0 to   640"},
+        {false, PAN_LEFT_Y, 0, "    0 to   640"},
+        {true, PAN_LEFT_Y, 0, "    0 to   640"},
+    };
+    for (const Step& st : steps) {
+        host->set_shift(st.shift);
+        click(MENU_X, st.y);
+        EXPECT_EQ(wave_pos, st.expected);
+        expect_position_text(st.text);
+        expect_window_shown();
+    }
+    host->set_shift(false);
+
+    // Holding the button with Shift pans on and on, 10 samples a turn.
+    host->set_shift(true);
+    host->move(MENU_X, PAN_RIGHT_Y);
+    host->wait_idle();
+    host->press(1);
+    host->wait(1.0);
+    host->release(1);
+    host->set_shift(false);
+    away();
+    EXPECT_GE(wave_pos, 30);
+    EXPECT_EQ(wave_pos % 10, 0);
+    expect_window_shown();
+
+    // The view toggle keeps the window.
+    const uint16_t window = wave_pos;
+    const auto window_screen = cut(host->screen(), {0, 0, 639, 258});
+    click(MENU_X, WHOLE_Y);
+    EXPECT_EQ(zoomed, 1);
+    EXPECT_EQ(host->pixel(63, 30), 0);   // no grid in the whole-sample view
+    const BarGeometry g = bar_geometry(length);
+    expect_outline(host->screen(), {g.left + 1, 267, g.right - 1, 277}, 11);
+    click(MENU_X, WHOLE_Y);
+    EXPECT_EQ(zoomed, 0);
+    EXPECT_EQ(wave_pos, window);
+    EXPECT_EQ(cut(host->screen(), {0, 0, 639, 258}), window_screen);
+}
+
+TEST_F(MainMenuTest, DefaultSampleDoesNotPanRight)
+{
+    launch(1.0);
+    click(MENU_X, PAN_RIGHT_Y);
+    EXPECT_EQ(wave_pos, 0);
+    expect_position_text("    0 to   640");
+}
+
+TEST_F(MainMenuTest, DraggingThePositionBarToItsRightEndShowsTheLastSamples)
+{
+    write_sample("wave.smp", 40001);
+    launch();
+    load_first_file();
+    const BarGeometry g = bar_geometry(length);
+    host->move(g.left + 2, 272);
+    host->wait_idle();
+    host->press(1);
+    host->wait_idle();
+    host->move(639, 272);
+    host->wait_idle();
+    host->release(1);
+    away();
+    EXPECT_EQ(wave_pos, length - 640);
+    expect_window_shown();
+    char text[32];
+    std::snprintf(text, sizeof text, "%5u to %5u", static_cast<unsigned>(length - 640), static_cast<unsigned>(length));
+    expect_position_text(text);
+
+    // In the whole-sample view the bar does not drag.
+    click(MENU_X, WHOLE_Y);
+    const auto whole = host->screen();
+    host->move(g.left + 100, 272);
+    host->wait_idle();
+    host->press(1);
+    host->wait_idle();
+    host->move(g.left + 10, 272);
+    host->wait_idle();
+    host->release(1);
+    away();
+    EXPECT_EQ(wave_pos, length - 640);
+    EXPECT_EQ(cut(host->screen(), {0, 0, 639, 400}), cut(whole, {0, 0, 639, 400}));
+}
+
+TEST_F(MainMenuTest, QuitAsksAndNoReturnsToTheMenu)
+{
+    launch();
+    const auto before = host->screen();
+    click(MENU_X, QUIT_Y);
+    EXPECT_EQ(host->pixel(200, 355), 7);   // the box is up
+    click(324, 393);                       // between the buttons
+    EXPECT_EQ(host->pixel(200, 355), 7);
+    EXPECT_FALSE(host->exited());
+    click(350, 393);                       // NO
+    EXPECT_FALSE(host->exited());
+    EXPECT_EQ(host->screen(), before) << differences(host->screen(), before);
+    EXPECT_EQ(length, 640);
+
+    click(MENU_X, QUIT_Y);
+    host->click(300, 393);                 // YES
+    ASSERT_TRUE(host->wait_exit());
+    EXPECT_EQ(host->exit_status(), 1);
+}
