@@ -1,5 +1,6 @@
 // The status values: file name, size and window position. They are erased
 // by drawing the same texts again in the background colour.
+#include <cstdio>
 #include <cstring>
 
 #include "core/menus.h"
@@ -16,8 +17,7 @@ void update_status(signed char mode)
     // usage" panel at x 420; drawing and erasing cut it alike.
     constexpr std::size_t shown_name = 19;
     char name[shown_name + 1];
-    std::strncpy(name, smp_name, shown_name);
-    name[shown_name] = '\0';
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(shown_name), smp_name);
     char size[80];
     format_size_text(size, sizeof size, length);
     char position[80];

@@ -13,6 +13,11 @@ double Clock::now() const
 void Clock::sleep_until(double until)
 {
     std::unique_lock<std::mutex> lock(mutex_);
+    struct Asleep {
+        std::atomic<int>& n;
+        explicit Asleep(std::atomic<int>& count) : n(count) { ++n; }
+        ~Asleep() { --n; }
+    } asleep{sleepers_};
     unsigned long seen = wake_count_;
     for (;;) {
         if (!powered_) throw MachineHalt{1};

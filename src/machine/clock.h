@@ -18,6 +18,7 @@ public:
     void sleep_until(double until);
     void sleep_for(double seconds) { sleep_until(now() + seconds); }
     void wake();                        // ends current sleeps early (input arrived)
+    int sleepers() const { return sleepers_.load(); }   // threads asleep in sleep_until now
 
     void power_off();
     bool powered() const { return powered_.load(); }
@@ -28,6 +29,7 @@ private:
     double scale_;
     host_clock::time_point start_;
     std::atomic<bool> powered_{true};
+    std::atomic<int> sleepers_{0};
     mutable std::mutex mutex_;
     std::condition_variable cv_;
     unsigned long wake_count_ = 0;

@@ -1,7 +1,9 @@
 // Assembles the machine: every device and service, wired together.
 #include "machine/machine_impl.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <stdexcept>
 
 #include "machine/halt.h"
@@ -14,6 +16,7 @@ Machine* current = nullptr;
 Machine& the_machine()
 {
     if (current == nullptr) throw MachineHalt{1};
+    if (!Interrupts::in_interrupt()) current->program_calls.fetch_add(1, std::memory_order_relaxed);
     return *current;
 }
 
@@ -39,6 +42,7 @@ Machine::Machine(const MachineConfig& cfg)
       console()
 {
     ticks.set_on_tick([this] { bios.tick(); });
+    ticks.set_between_ticks([this] { let_program_run(); });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;
@@ -96,6 +100,24 @@ void Machine::stop_sound()
 void Machine::switch_off()
 {
     clock.power_off();
+}
+
+// Ticks come in bursts (a sound card block, a batch of the timing thread),
+// but on the old machine the program ran between every two of them: a
+// handler that ends playback is seen, and removed, before the next tick.
+// So while a program handler is on vector 1Ch, each tick waits until the
+// program has made a few machine calls; not while the program sleeps (a
+// delay, a paced poll), and never longer than a millisecond.
+void Machine::let_program_run()
+{
+    if (interrupts.get(0x1C).segment != Interrupts::kProgramSegment) return;
+    constexpr uint64_t calls_between_ticks = 16;
+    const uint64_t start = program_calls.load(std::memory_order_relaxed);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    while (program_calls.load(std::memory_order_relaxed) - start < calls_between_ticks) {
+        if (!clock.powered() || clock.sleepers() > 0 || std::chrono::steady_clock::now() > deadline) return;
+        std::this_thread::yield();
+    }
 }
 
 unsigned long Machine::idle_polls() { return keyboard.activity().idle_polls(); }

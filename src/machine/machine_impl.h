@@ -2,6 +2,7 @@
 // wired together here. Only the machine layer includes this file; the
 // program sees machine.h.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,7 +71,11 @@ public:
     // the last input; 0 right after any input.
     unsigned long idle_polls();
 
+    // Machine calls the program has made (not those of interrupt handlers).
+    std::atomic<uint64_t> program_calls{0};
+
 private:
+    void let_program_run();
     std::unique_ptr<SdlAudio> sound_card_;
 };
 

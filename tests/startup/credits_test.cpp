@@ -43,13 +43,14 @@ struct CreditsTest : ::testing::Test {
 
 TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 {
-    ScriptHost host(test_config("", 10.0));
+    ScriptHost host(test_config("", 2.0));
     double start = host.machine().clock.now();
     host.start(credits_program);
     ASSERT_TRUE(host.wait_exit());
     double took = host.machine().clock.now() - start;
-    // Eight lines of 9 steps of 50 ms, then 50 steps of 50 ms.
-    EXPECT_NEAR(took, 8 * 9 * 0.05 + 2.5, 0.4);
+    // Eight lines of 9 steps of 50 ms, then 50 steps of 50 ms; drawing adds a little.
+    EXPECT_GE(took, 8 * 9 * 0.05 + 2.5);
+    EXPECT_LE(took, 8 * 9 * 0.05 + 2.5 + 0.5);
     EXPECT_EQ(host.exit_status(), 1);
     EXPECT_EQ(first_line(host.output()), "ZEB title");
     EXPECT_NE(host.output().find("Goodbye."), std::string::npos);

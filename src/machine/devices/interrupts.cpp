@@ -97,6 +97,8 @@ bool Interrupts::service(const std::function<void()>& body, const std::function<
     return true;
 }
 
+bool Interrupts::in_interrupt() { return inside_interrupt; }
+
 void Interrupts::call(int number) const
 {
     InterruptHandler handler = get(number).handler;

@@ -42,6 +42,8 @@ TickEngine::~TickEngine()
 
 void TickEngine::set_on_tick(std::function<void()> hook) { on_tick_ = std::move(hook); }
 
+void TickEngine::set_between_ticks(std::function<void()> hook) { between_ticks_ = std::move(hook); }
+
 void TickEngine::start_thread()
 {
     stop();
@@ -157,6 +159,7 @@ void TickEngine::tick()
     last_tick_ = at;
     next_due_ = at + divisor;
     ++ticks_;
+    if (between_ticks_) between_ticks_();
 }
 
 void TickEngine::thread_main()

@@ -54,6 +54,9 @@ public:
     TickEngine& operator=(const TickEngine&) = delete;
 
     void set_on_tick(std::function<void()> hook);   // set before starting
+    // Called after each tick's interrupt, outside it: the machine lets the
+    // program run there, as a CPU runs the program between two interrupts.
+    void set_between_ticks(std::function<void()> hook);
 
     void start_thread();
     void start_audio();           // from now on render() drives the ticks
@@ -105,6 +108,7 @@ private:
     ParallelPort& lpt2_;
     SoundBlaster& sound_blaster_;
     std::function<void()> on_tick_;
+    std::function<void()> between_ticks_;
 
     std::atomic<Driver> driver_{Driver::none};
     std::atomic<bool> stopping_{false};

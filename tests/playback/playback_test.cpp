@@ -1,0 +1,270 @@
+// Playback: the output routines' port sequences, the sound that went out
+// for every device, and what play_sample puts back afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/state.h"
+#include "machine/host/script_host.h"
+#include "machine/machine.h"
+#include "machine/machine_impl.h"
+#include "playback/play.h"
+
+namespace {
+
+std::vector<uint8_t> block(BLOCK_SIZE);
+
+// Sample bytes that never equal silence, so the capture shows where they went.
+void fill_sample(unsigned n)
+{
+    for (unsigned i = 0; i < BLOCK_SIZE; ++i) block[i] = static_cast<uint8_t>(i < n ? (i * 37 + 11) % 255 : 0);
+    for (unsigned i = 0; i < n; ++i)
+        if (block[i] == 128) block[i] = 129;
+    smp_wave = block.data();
+    length = static_cast<uint16_t>(n);
+}
+
+struct Setup {
+    int dac_mode;
+    unsigned length;
+    int timer_speed = 100;
+    uint16_t step_rate = 1;
+    int plays = 1;
+};
+Setup setup;
+
+// Plays the sample as the program does, with the hardware the intro found.
+void play_program()
+{
+    lpt1 = mem::peek_word(0x40, 0x08);
+    lpt2 = mem::peek_word(0x40, 0x0A);
+    sb_port = 0x220;
+    dac_mode = setup.dac_mode;
+    timer_speed = setup.timer_speed;
+    step_rate = setup.step_rate;
+    fill_sample(setup.length);
+    gfx::init_graph();
+    for (int i = 0; i < setup.plays; ++i) play_sample();
+    dos::exit(1);
+}
+
+struct PlaybackTest : ::testing::Test {
+    void SetUp() override { reset_state(); }
+    // Runs play_program and returns the port trace of the playback.
+    std::vector<PortBus::Access> run(ScriptHost& host)
+    {
+        host.machine().ports.start_trace();
+        host.start(play_program);
+        EXPECT_TRUE(host.wait_exit());
+        return host.machine().ports.stop_trace();
+    }
+};
+
+// The writes to the given ports, in order.
+std::vector<PortBus::Access> writes_to(const std::vector<PortBus::Access>& trace, std::vector<uint16_t> ports)
+{
+    std::vector<PortBus::Access> out;
+    for (const auto& a : trace)
+        if (a.write)
+            for (uint16_t p : ports)
+                if (a.port == p) out.push_back(a);
+    return out;
+}
+
+// Where the played bytes begin in a capture channel (ticks before the
+// routine was installed hold silence).
+size_t start_of(const std::vector<TickLevels>& cap, bool left, uint8_t first)
+{
+    for (size_t i = 0; i < cap.size(); ++i)
+        if ((left ? cap[i].left : cap[i].right) == first) return i;
+    return cap.size();
+}
+
+}  // namespace
+
+TEST_F(PlaybackTest, MonoDacWritesClearDataSetOnItsPort)
+{
+    setup = {0, 50};
+    ScriptHost host;
+    auto w = writes_to(run(host), {0x378, 0x37A});
+    // play_sample's own control write first, then 00h, data, 03h per tick.
+    ASSERT_EQ(w.size(), 1 + 3 * 50u);
+    EXPECT_EQ(w[0], (PortBus::Access{0x37A, 0x00, true}));
+    for (unsigned t = 0; t < 50; ++t) {
+        EXPECT_EQ(w[1 + 3 * t], (PortBus::Access{0x37A, 0x00, true}));
+        EXPECT_EQ(w[2 + 3 * t], (PortBus::Access{0x378, block[t], true}));
+        EXPECT_EQ(w[3 + 3 * t], (PortBus::Access{0x37A, 0x03, true}));
+    }
+    EXPECT_EQ(stop_play, 1);
+    EXPECT_EQ(play_ptr, 0);
+}
+
+TEST_F(PlaybackTest, StereoDacAlternatesStrobeAndAutoFeedAndTheToggleCarriesOver)
+{
+    setup = {3, 5, 100, 1, 2};   // LPT2, two playbacks of an odd length
+    ScriptHost host;
+    auto w = writes_to(run(host), {0x278, 0x27A});
+    std::vector<uint8_t> selects;
+    for (size_t i = 0; i + 2 < w.size(); ++i)
+        if (w[i].port == 0x27A && w[i].value == 0 && w[i + 1].port == 0x278) selects.push_back(w[i + 2].value);
+    // Ten ticks alternate 01h, 02h straight across both playbacks.
+    EXPECT_EQ(selects, (std::vector<uint8_t>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(stereo_toggle, 0);
+}
+
+TEST_F(PlaybackTest, TwoDacsTakeTurnsWithoutControlWrites)
+{
+    setup = {4, 6};
+    ScriptHost host;
+    auto trace = run(host);
+    auto w = writes_to(trace, {0x378, 0x278, 0x27A});
+    // Only play_sample's write of 0 to LPT1's control port touches a control line.
+    std::vector<uint16_t> ports;
+    for (const auto& a : w) ports.push_back(a.port);
+    EXPECT_EQ(ports, (std::vector<uint16_t>{0x278, 0x378, 0x278, 0x378, 0x278, 0x378}));
+    EXPECT_EQ(writes_to(trace, {0x37A}).size(), 1u);
+}
+
+TEST_F(PlaybackTest, SoundBlasterGetsCommand10hThenTheByteWhenReady)
+{
+    setup = {5, 20};
+    ScriptHost host;
+    auto trace = run(host);
+    std::vector<PortBus::Access> dsp;
+    for (const auto& a : trace)
+        if (a.port == 0x22C) dsp.push_back(a);
+    // Speaker on, then per tick: 10h, status reads until ready, the byte; speaker off.
+    ASSERT_FALSE(dsp.empty());
+    size_t i = 0;
+    auto next_write = [&](uint8_t& v) {
+        bool ready_seen = false;
+        for (; i < dsp.size(); ++i) {
+            if (!dsp[i].write) {
+                ready_seen = (dsp[i].value & 0x80) == 0;
+                continue;
+            }
+            v = dsp[i++].value;
+            return ready_seen;
+        }
+        return false;
+    };
+    uint8_t v = 0;
+    next_write(v);
+    EXPECT_EQ(v, 0xD1);
+    for (unsigned t = 0; t < 20; ++t) {
+        next_write(v);
+        EXPECT_EQ(v, 0x10) << t;
+        EXPECT_TRUE(next_write(v)) << "data written only after a ready status, tick " << t;
+        EXPECT_EQ(v, block[t]);
+    }
+    next_write(v);
+    EXPECT_EQ(v, 0xD3);
+}
+
+TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
+{
+    setup = {0, 3000};
+    ScriptHost host(test_config("", 5.0));
+    host.machine().ports.out(0x61, 0x03);
+    Vector before = host.machine().interrupts.get(0x1C);
+    dos::Time start = host.machine().files.get_time();
+    run(host);
+    EXPECT_EQ(host.machine().timer.divisor(), 65535u);
+    Vector after = host.machine().interrupts.get(0x1C);
+    EXPECT_EQ(after.segment, before.segment);
+    EXPECT_EQ(after.offset, before.offset);
+    EXPECT_EQ(host.machine().ports.in(0x61) & 0x03, 0);
+    // The clock ran 655 times too fast while playing; it is back at the start.
+    dos::Time end = host.machine().files.get_time();
+    int start_cs = ((start.hour * 60 + start.minute) * 60 + start.second) * 100 + start.hundredths;
+    int end_cs = ((end.hour * 60 + end.minute) * 60 + end.second) * 100 + end.hundredths;
+    EXPECT_LE(end_cs - start_cs, 100);
+    EXPECT_GE(end_cs - start_cs, 0);
+}
+
+TEST_F(PlaybackTest, CaptureHoldsTheBytesOnTheDevicesChannels)
+{
+    for (int mode : {0, 1, 2, 3, 4, 5}) {
+        reset_state();
+        setup = {mode, 400};
+        ScriptHost host;
+        host.start(play_program);
+        ASSERT_TRUE(host.wait_exit());
+        auto cap = host.audio();
+        bool stereo = mode >= 2 && mode <= 4;
+        if (!stereo) {
+            size_t s = start_of(cap, true, block[0]);
+            ASSERT_LE(s + 400, cap.size()) << mode;
+            for (unsigned t = 0; t < 400; ++t) {
+                EXPECT_EQ(cap[s + t].left, block[t]) << "mode " << mode << " tick " << t;
+                EXPECT_EQ(cap[s + t].right, block[t]) << "mode " << mode << " tick " << t;
+            }
+        } else {
+            // Alternate ticks: the first channel left. The two-port routine
+            // starts on LPT2, the right speaker, from a toggle of 0.
+            bool first_left = mode != 4;
+            size_t s = start_of(cap, first_left, block[0]);
+            ASSERT_LE(s + 400, cap.size()) << mode;
+            for (unsigned t = 2; t < 400; ++t) {
+                bool on_left = (t % 2 == 0) == first_left;
+                EXPECT_EQ(on_left ? cap[s + t].left : cap[s + t].right, block[t]) << "mode " << mode << " tick " << t;
+            }
+        }
+    }
+}
+
+TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
+{
+    double took[2];
+    for (int slow : {0, 1}) {
+        reset_state();
+        setup = {0, 12000, slow ? 200 : 100, static_cast<uint16_t>(slow ? 2 : 1)};
+        ScriptHost host(test_config("", 5.0));
+        double t0 = host.machine().clock.now();
+        host.start(play_program);
+        ASSERT_TRUE(host.wait_exit());
+        took[slow] = host.machine().clock.now() - t0;
+        if (slow) {
+            auto cap = host.audio();
+            size_t s = start_of(cap, true, block[0]);
+            ASSERT_LE(s + 6000, cap.size());
+            for (unsigned t = 0; t < 6000; ++t) EXPECT_EQ(cap[s + t].left, block[2 * t]) << t;
+        }
+    }
+    EXPECT_NEAR(took[0], 12000 / 11931.8, 0.15);
+    EXPECT_NEAR(took[1], took[0], 0.15);
+}
+
+TEST_F(PlaybackTest, FullBlockWithStepTwoEndsAfterItsLastEvenPosition)
+{
+    setup = {0, 65535, 200, 2};
+    ScriptHost host(test_config("", 40.0));
+    auto w = writes_to(run(host), {0x378});
+    ASSERT_EQ(w.size(), 32768u);   // positions 0, 2, ..., 65,534
+    EXPECT_EQ(w.back().value, block[65534]);
+    EXPECT_EQ(play_ptr, 0);
+    EXPECT_EQ(stop_play, 1);
+}
+
+TEST_F(PlaybackTest, AbsentDevicesSendNothingAndPlaybackStillEnds)
+{
+    struct Case { int mode; bool lpt1_present; uint16_t card; };
+    for (Case c : {Case{0, false, 0x220}, Case{5, true, 0}, Case{5, true, 0x240}}) {
+        reset_state();
+        setup = {c.mode, 500};
+        MachineConfig config = test_config();
+        config.sound_blaster_port = c.card;   // 240h: a card elsewhere, none at 220h
+        ScriptHost host(config);
+        if (!c.lpt1_present) {
+            host.machine().bios.set_byte(0x08, 0);
+            host.machine().bios.set_byte(0x09, 0);
+        }
+        auto trace = run(host);
+        EXPECT_EQ(host.exit_status(), 1);
+        EXPECT_EQ(stop_play, 1);
+        if (!c.lpt1_present) {
+            EXPECT_TRUE(writes_to(trace, {0x378, 0x37A}).empty());
+        }
+    }
+}
