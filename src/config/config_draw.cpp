@@ -1,0 +1,26 @@
+#include "config/config_draw.h"
+
+#include "core/menus.h"
+#include "core/state.h"
+#include "machine/machine.h"
+
+void cfg_hide_pointer()
+{
+    if (mouse_toggle == 1) {
+        mouse_toggle = 99;
+        mouse_spot(old_x, old_y);
+    }
+    mouse_toggle = 0;
+}
+
+void cfg_text(int x, int y, const char* text, int color)
+{
+    gfx::set_color(color & 15);
+    gfx::out_text_xy(x, y, text);
+}
+
+void cfg_bar(int left, int top, int right, int bottom, int color)
+{
+    gfx::set_fill_style(gfx::SOLID_FILL, color & 15);
+    gfx::bar(left, top, right, bottom);
+}
