@@ -105,8 +105,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     int buttons = 0;
 
     // A change shows at the next frame: at most one present per 16 ms, and
-    // while nothing changes the loop only looks every 5 ms.
-    int timeout = 5;
+    // while nothing changes the loop only looks every 10 ms.
+    int timeout = 10;
     while (running) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeout)) {
@@ -155,8 +155,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         uint64_t version = machine.screen_version();
         bool changed = version != shown_version || cursor != shown_cursor || (cursor && (cx != shown_cx || cy != shown_cy));
         Uint32 now = SDL_GetTicks();
-        timeout = 5;
-        if (changed && now - last_present < 16) timeout = std::min<int>(5, 16 - static_cast<int>(now - last_present));
+        timeout = 10;
+        if (changed && now - last_present < 16) timeout = 16 - static_cast<int>(now - last_present);
         if (changed && now - last_present >= 16) {
             shown_version = version;
             shown_cursor = cursor;

@@ -1,0 +1,51 @@
+#include "effects/progress_box.h"
+
+#include <cstdint>
+
+#include "core/menus.h"
+#include "core/state.h"
+#include "machine/machine.h"
+
+namespace {
+int bar_top = 350;
+int bar_base = 250;
+}
+
+void progress_panel(int left, int top, int right, int bottom, int base)
+{
+    shadow_box(left, top, right, bottom, 5, menu_background, menu_border_color);
+    progress_rows(top, base);
+}
+
+void progress_rows(int top, int base)
+{
+    bar_top = top;
+    bar_base = base;
+}
+
+void progress_bar(int row, long count, long total)
+{
+    if (total <= 0)
+        return;
+    const int t = bar_top + 10 * row;
+    const int32_t reach = static_cast<int32_t>(count) * 100 / static_cast<int32_t>(total);
+    gfx::set_fill_style(gfx::SOLID_FILL, menu_background + 8);
+    gfx::bar(250, t + 1, bar_base + reach, t + 9);
+}
+
+void clear_area(int left, int top, int right, int bottom)
+{
+    gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);
+    gfx::bar(left, top, right, bottom);
+}
+
+void fx_meter(int mode)
+{
+    if (mode == 0) {
+        gfx::set_fill_style(gfx::SOLID_FILL, 0);
+        gfx::bar(491, 296, 619, 304);
+    } else if (mode == 1) {
+        gfx::set_fill_style(gfx::SOLID_FILL, 7);
+        gfx::bar(491, 296, 491 + length / 510, 304);
+    }
+}
