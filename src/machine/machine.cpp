@@ -111,7 +111,7 @@ void Machine::switch_off()
 void Machine::let_program_run()
 {
     if (interrupts.get(0x1C).segment != Interrupts::kProgramSegment) return;
-    constexpr uint64_t calls_between_ticks = 16;
+    constexpr uint64_t calls_between_ticks = 8;
     const uint64_t start = program_calls.load(std::memory_order_relaxed);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
     while (program_calls.load(std::memory_order_relaxed) - start < calls_between_ticks) {
