@@ -37,7 +37,7 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
            0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 POINTER_BOX = 24                   # differences must fit in a box this size: the pointer
 TITLE_FRAME = (348, 173, 512, 292) # the title screen's frame, blinking solid and dotted
-TOOLS = ["Xvfb", "xdotool", "xdpyinfo", "import", "sox"]
+TOOLS = ["Xvfb", "xdotool", "xdpyinfo", "import", "convert", "sox"]
 
 failures = []
 
@@ -248,6 +248,7 @@ def walk(args, root, start, scripted, shots, steps):
     os.close(rfd)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk",
                SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"))
+    # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
     env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
     for _ in range(50):
         if run(["xdpyinfo", "-display", display]).returncode == 0:
@@ -259,7 +260,7 @@ def walk(args, root, start, scripted, shots, steps):
                             stderr=err, stdin=subprocess.DEVNULL)
     try:
         wid = None
-        for _ in range(150):
+        for _ in range(300):
             ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB$"], env=env,
                       text=True).stdout.split()
             if ids:
@@ -304,7 +305,7 @@ def walk(args, root, start, scripted, shots, steps):
                 win.click(int(st[1]), int(st[2]))
                 time.sleep(0.8)
                 pic = win.picture()
-                if pic:
+                if check(pic is not None, "the window still shows after YES"):
                     save_picture(pic, os.path.join(shots, "credits.png"))
                     frame = [rgb(pic, 200 * 640 + x) for x in range(225, 416)] + \
                             [rgb(pic, y * 640 + 225) for y in range(200, 252)]
