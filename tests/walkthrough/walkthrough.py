@@ -140,6 +140,60 @@ def rgb(pic, i):
     return pic[3 * i] << 16 | pic[3 * i + 1] << 8 | pic[3 * i + 2]
 
 
+WINDOW_WAIT = 20                   # seconds for the editor's window to appear
+
+
+class Editor:
+    """The built editor on a fresh Xvfb display, with SDL's disk audio driver
+    as its sound card; `wid` is its window, None when none appeared."""
+
+    def __init__(self, binary, root, start):
+        rfd, wfd = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1600x1200x24",
+                                      "-nolisten", "tcp"], pass_fds=(wfd,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        self.display = ":" + os.read(rfd, 64).decode().strip()
+        os.close(rfd)
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="disk",
+                        SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"))
+        # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
+        self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        for _ in range(50):
+            if run(["xdpyinfo", "-display", self.display]).returncode == 0:
+                break
+            time.sleep(0.1)
+        self.out_path, self.err_path = os.path.join(root, "stdout.txt"), os.path.join(root, "stderr.txt")
+        self.out, self.err = open(self.out_path, "wb"), open(self.err_path, "wb")
+        self.prog = subprocess.Popen([os.path.abspath(binary)], cwd=start, env=self.env,
+                                     stdout=self.out, stderr=self.err, stdin=subprocess.DEVNULL)
+        self.wid = None
+        end = time.time() + WINDOW_WAIT
+        while time.time() < end and self.prog.poll() is None:
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB$"], env=self.env,
+                      text=True).stdout.split()
+            if ids:
+                self.wid = ids[0]
+                break
+            time.sleep(0.1)
+
+    def state(self):
+        status = self.prog.poll()
+        return "still ran" if status is None else "ended with status %s" % status
+
+    def errors(self):
+        return open(self.err_path, errors="replace").read()[-3000:]
+
+    def close(self):
+        if self.prog.poll() is None:
+            self.prog.kill()
+            self.prog.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        self.out.close()
+        self.err.close()
+
+
 def compare(name, pic, idx_path):
     ref = b"".join(struct.pack("BBB", c >> 16, c >> 8 & 255, c & 255)
                    for c in (PALETTE[b & 15] for b in open(idx_path, "rb").read()))
@@ -239,42 +293,18 @@ def walk(args, root, start, scripted, shots, steps):
     saved_name = "echo.WAV"
 
     # Then the real window.
-    rfd, wfd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1600x1200x24",
-                             "-nolisten", "tcp"], pass_fds=(wfd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    display = ":" + os.read(rfd, 64).decode().strip()
-    os.close(rfd)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"))
-    # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-    for _ in range(50):
-        if run(["xdpyinfo", "-display", display]).returncode == 0:
+    for attempt in (1, 2):
+        editor = Editor(args.zeb, root, start)
+        if editor.wid:
             break
-        time.sleep(0.1)
-    out = open(os.path.join(root, "stdout.txt"), "wb")
-    err = open(os.path.join(root, "stderr.txt"), "wb")
-    prog = subprocess.Popen([os.path.abspath(args.zeb)], cwd=start, env=env, stdout=out,
-                            stderr=err, stdin=subprocess.DEVNULL)
+        print("no window titled ZEB within %d s (attempt %d); the editor %s; its error output:\n%s"
+              % (WINDOW_WAIT, attempt, editor.state(), editor.errors()))
+        print(run(["xwininfo", "-root", "-tree"], env=editor.env, text=True).stdout[-2000:])
+        editor.close()
+    if not check(editor.wid is not None, "a window titled ZEB appeared"):
+        return 1
+    prog, env, display, wid = editor.prog, editor.env, editor.display, editor.wid
     try:
-        wid = None
-        for _ in range(300):
-            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB$"], env=env,
-                      text=True).stdout.split()
-            if ids:
-                wid = ids[0]
-                break
-            if prog.poll() is not None:
-                break
-            time.sleep(0.1)
-        if not check(wid is not None, "a window titled ZEB appeared"):
-            err.flush()
-            print("editor %s; its error output:" % ("running" if prog.poll() is None else
-                                                   "ended with status %s" % prog.poll()))
-            print(open(os.path.join(root, "stderr.txt"), errors="replace").read()[-3000:])
-            return 1
         time.sleep(0.3)
         win = Window(env, wid, display)
         print("window %dx%d, scale %g" % (win.w, win.h, win.scale))
@@ -328,15 +358,9 @@ def walk(args, root, start, scripted, shots, steps):
                 check(False, "known step %s" % kind)
                 return 1
     finally:
-        if prog.poll() is None:
-            prog.kill()
-            prog.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        out.close()
-        err.close()
+        editor.close()
 
-    said = open(os.path.join(root, "stdout.txt"), "rb").read()
+    said = open(editor.out_path, "rb").read()
     scripted_said = open(os.path.join(scripted, "stdout.txt"), "rb").read()
     check(said == scripted_said and b"Goodbye." in said,
           "the exit text was printed, as on the scripted host (%d bytes)" % len(said))
