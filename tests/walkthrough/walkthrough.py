@@ -140,7 +140,7 @@ def rgb(pic, i):
     return pic[3 * i] << 16 | pic[3 * i + 1] << 8 | pic[3 * i + 2]
 
 
-WINDOW_WAIT = 20                   # seconds for the editor's window to appear
+WINDOW_WAIT = 60   # seconds; a loaded host with a software GL can be slow to open the window
 
 
 class Editor:
@@ -155,8 +155,10 @@ class Editor:
         os.close(wfd)
         self.display = ":" + os.read(rfd, 64).decode().strip()
         os.close(rfd)
+        # SDL's own software renderer: Xvfb has no GPU, and starting a
+        # software OpenGL on a loaded host can take longer than the test.
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="disk",
-                        SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"))
+                        SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"), SDL_RENDER_DRIVER="software")
         # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
         self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         for _ in range(50):
