@@ -143,28 +143,37 @@ def rgb(pic, i):
 WINDOW_WAIT = 60   # seconds; a loaded host with a software GL can be slow to open the window
 
 
+def start_xvfb():
+    """An Xvfb on a display number of our own that answers; (process, ":N").
+    (Xvfb's -displayfd was seen to fail to report its number on a loaded host.)"""
+    base = 100 + os.getpid() % 300
+    for n in range(base, base + 40):
+        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.time() + 20
+        while time.time() < end and xvfb.poll() is None:
+            if run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
+                return xvfb, ":%d" % n
+            time.sleep(0.1)
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no Xvfb display could be started")
+
+
 class Editor:
     """The built editor on a fresh Xvfb display, with SDL's disk audio driver
     as its sound card; `wid` is its window, None when none appeared."""
 
     def __init__(self, binary, root, start):
-        rfd, wfd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1600x1200x24",
-                                      "-nolisten", "tcp"], pass_fds=(wfd,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(wfd)
-        self.display = ":" + os.read(rfd, 64).decode().strip()
-        os.close(rfd)
+        self.xvfb, self.display = start_xvfb()
         # SDL's own software renderer: Xvfb has no GPU, and starting a
         # software OpenGL on a loaded host can take longer than the test.
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="disk",
                         SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"), SDL_RENDER_DRIVER="software")
         # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
         self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-        for _ in range(50):
-            if run(["xdpyinfo", "-display", self.display]).returncode == 0:
-                break
-            time.sleep(0.1)
         self.out_path, self.err_path = os.path.join(root, "stdout.txt"), os.path.join(root, "stderr.txt")
         self.out, self.err = open(self.out_path, "wb"), open(self.err_path, "wb")
         self.prog = subprocess.Popen([os.path.abspath(binary)], cwd=start, env=self.env,
