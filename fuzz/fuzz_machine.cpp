@@ -1,7 +1,5 @@
 #include "fuzz_machine.h"
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "files/critical_error.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
+#include "support/root_reading.h"
 
 namespace fuzz {
 namespace {
@@ -113,15 +112,7 @@ void write_file(const std::filesystem::path& path, const std::vector<uint8_t>& b
 
 void drop_root_reading()
 {
-    if (::geteuid() != 0) return;
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capget, &header, data) != 0) fail("capget");
-    const uint32_t reading = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-    data[0].effective &= ~reading;   // both are below 32: in the first word
-    data[0].permitted &= ~reading;
-    data[0].inheritable &= ~reading;
-    if (::syscall(SYS_capset, &header, data) != 0) fail("capset");
+    if (!::drop_root_reading()) fail("cannot give up the rights of root to read every directory");
 }
 
 void fail(const std::string& what)

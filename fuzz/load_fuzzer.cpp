@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (unreadable) ::chmod(path.c_str(), 0);
 
     sample_mode = flags & 1;
-    zoomed = (flags >> 1) & 1;
+    zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
     std::strcpy(sample_ext, form.extension);
     length = old_length;
     for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     fuzz::check(length == take, "length " + std::to_string(length) + ", expected " + std::to_string(take));
     fuzz::check(wave_pos == 0, "position not at the start");
-    fuzz::check(zoomed == ((flags >> 1) & 1), "view mode changed");
+    fuzz::check(zoomed == ((flags & 6) == 6), "view mode changed");
     fuzz::check(std::strcmp(smp_name, form.file) == 0, "file name not kept whole");
     for (long i = 0; i < take; ++i) {
         uint8_t expected = file[static_cast<size_t>(offset + i)];

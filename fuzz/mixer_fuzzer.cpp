@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (unreadable) ::chmod(path.c_str(), 0);
 
     sample_mode = flags & 1;   // makes no difference to mixing
-    zoomed = (flags >> 1) & 1;
+    zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
     std::strcpy(sample_ext, form.extension);
     length = old_length;
     for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
