@@ -234,3 +234,24 @@ TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
     EXPECT_TRUE(host->wait_idle());
     EXPECT_FALSE(host->exited());
 }
+
+TEST_F(OddNames, MixerTakesAFileWithALongName)
+{
+    // Host names run to 255 bytes; the chooser hands the whole name over.
+    const fs::path samples = root / "long";
+    fs::create_directory(samples);
+    std::ofstream(samples / "A.SMP", std::ios::binary) << std::string(101, '\xc8');   // 100 samples of 200
+    const std::string long_name = "B" + std::string(200, 'n') + " with spaces.smp";
+    std::ofstream(samples / long_name, std::ios::binary) << std::string(100, '\x80');
+    launch_editor(samples);
+    click(LOAD_X, LOAD_Y);
+    click(LOAD_X, row_y(2));
+    ASSERT_EQ(length, 100);
+    click(LOAD_X, 348);        // "Edit..."
+    click(LOAD_X, 378);        // "Mix.."
+    click(LOAD_X, row_y(3));   // the long name
+    click(LOAD_X, 388);        // "Quit" to the main menu
+    EXPECT_EQ(std::string(smp_wave, smp_wave + length), std::string(100, '\xa4'));   // (200 + 128) / 2
+    EXPECT_EQ(std::string(smp_name), "A.SMP");
+    EXPECT_FALSE(host->exited());
+}
