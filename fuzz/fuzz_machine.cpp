@@ -95,6 +95,20 @@ void fresh_state()
     std::snprintf(orig_dir, sizeof orig_dir, "%s", start.c_str());
 }
 
+void clear_scratch()
+{
+    for (const auto& e : std::filesystem::directory_iterator(scratch())) std::filesystem::remove_all(e.path());
+}
+
+std::string chooser_name(uint8_t first, const std::string& middle, const std::string& suffix)
+{
+    std::string name(1, static_cast<char>('A' + first % 26));
+    for (char c : middle)
+        if (c != '/' && c != '\\' && c != '\0') name += c;
+    if (name.size() + suffix.size() > 255) name.resize(255 - suffix.size());
+    return name + suffix;
+}
+
 void click_chooser_row(int row)
 {
     Machine& m = machine();

@@ -27,6 +27,15 @@ void fresh_state();
 // leading backslash.
 std::string dos_dir(const std::filesystem::path& host);
 
+// Removes everything in the scratch directory.
+void clear_scratch();
+
+// A file name built from fuzz bytes that the host can create and a DOS
+// path can name, which the chooser lists right after "." and "..": a
+// capital letter chosen by `first`, then `middle` without "/", "\\" and
+// NUL, then `suffix`; at most 255 bytes.
+std::string chooser_name(uint8_t first, const std::string& middle, const std::string& suffix);
+
 // A click on chooser row `row` and its release, waiting in the mouse
 // driver for the chooser's next two reads.
 void click_chooser_row(int row);

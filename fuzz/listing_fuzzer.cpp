@@ -22,13 +22,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Kind { FILE_OK, DIR_OK, DIR_LOCKED, FILE_LOCKED, MANY_FILES, MANY_DIRS, KINDS };
+enum Kind { FILE_OK, DIR_OK, DIR_LOCKED, FILE_LOCKED, MANY_FILES, MANY_DIRS, LINK_DANGLING, LINK_LOOP, KINDS };
 constexpr std::size_t NAME_MAX_BYTES = 255;
 constexpr int ENTRIES_MAX = 260;
 
 struct Made {
     bool dir;
     bool locked;
+    bool link;   // a link that leads nowhere: never listed
 };
 
 bool creatable(const std::string& name)
@@ -37,17 +38,24 @@ bool creatable(const std::string& name)
            name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-void make(const fs::path& run, const std::string& name, bool dir, bool locked, std::map<std::string, Made>& made)
+void make(const fs::path& run, const std::string& name, Kind kind, std::map<std::string, Made>& made)
 {
     if (!creatable(name) || made.count(name)) return;
+    const bool dir = kind == DIR_OK || kind == DIR_LOCKED || kind == MANY_DIRS;
+    const bool locked = kind == DIR_LOCKED || kind == FILE_LOCKED;
+    const bool link = kind == LINK_DANGLING || kind == LINK_LOOP;
     fs::path p = run / name;
-    if (dir) {
+    std::error_code ec;
+    if (link) {
+        fs::create_symlink(kind == LINK_LOOP ? p : run / "nowhere" / name, p, ec);
+        if (ec) fuzz::fail("cannot make link " + p.string());
+    } else if (dir) {
         fs::create_directory(p);
     } else {
         fuzz::write_file(p, std::vector<uint8_t>(name.begin(), name.end()));
     }
     if (locked) ::chmod(p.c_str(), 0);
-    made[name] = {dir, locked};
+    made[name] = {dir, locked, link};
 }
 
 void unlock_and_remove(const fs::path& run, const std::map<std::string, Made>& made)
@@ -93,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (kind == MANY_FILES || kind == MANY_DIRS) {
             int count = in.ConsumeIntegralInRange<int>(1, ENTRIES_MAX - entries);
             for (int i = 0; i < count; ++i)
-                make(run, name + std::to_string(i), kind == MANY_DIRS, false, made);
+                make(run, name + std::to_string(i), kind, made);
             entries += count;
         } else {
-            make(run, name, kind == DIR_OK || kind == DIR_LOCKED, kind == DIR_LOCKED || kind == FILE_LOCKED, made);
+            make(run, name, kind, made);
             ++entries;
         }
     }
@@ -113,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool every = extension.find('*') != std::string::npos;
     std::set<std::string> want_files, want_dirs = {".", ".."};
     for (const auto& [name, m] : made) {
-        if (!ref::addressable(name) || name[0] == '.') continue;
+        if (m.link || !ref::addressable(name) || name[0] == '.') continue;
         if (m.dir && ref::matches("*.", name)) want_dirs.insert(name);
         if (!m.dir && mode == 1 && (every || ref::matches("*." + extension, name))) want_files.insert(name);
     }

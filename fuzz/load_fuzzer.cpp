@@ -19,21 +19,17 @@ namespace {
 struct Form {
     const char* extension;   // sample_ext
     const char* file;        // a name the chooser lists for it, on its third row
+    const char* suffix;      // what ends a fuzzed name that it lists
 };
 const Form forms[] = {
-    {"SMP", "F.SMP"},  {"WAV", "F.WAV"},   {"wav", "F.wav"},   {"*", "F.BIN"},
-    {"S*", "G"},       {"RAW", "x.raw"},   {"Wav", "F.WAV"},
-    {"SMP", "Long name, with spaces and more than twelve characters.smp"},
-    {"WAV", "Mixed Case \xc3\xa9t\xc3\xa9.Wav"},
+    {"SMP", "F.SMP", ".SMP"}, {"WAV", "F.WAV", ".WAV"}, {"wav", "F.wav", ".wAv"},
+    {"*", "F.BIN", ""},       {"S*", "G", ".s"},        {"RAW", "x.raw", ".raw"},
+    {"Wav", "F.WAV", ".WAV"},
+    {"SMP", "Long name, with spaces and more than twelve characters.smp", ".smp"},
+    {"WAV", "Mixed Case \xc3\xa9t\xc3\xa9.Wav", ".Wav"},
 };
 constexpr long TAKE_MAX = 65530;
 constexpr long HEADER = 44;
-
-void clear_scratch()
-{
-    for (const auto& e : std::filesystem::directory_iterator(fuzz::scratch()))
-        std::filesystem::remove_all(e.path());
-}
 
 }  // namespace
 
@@ -59,12 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tail = in.ConsumeIntegralInRange<size_t>(0, 70000);
         tail_byte = in.ConsumeIntegral<uint8_t>();
     }
+    // Now and then a name of fuzz bytes: the chooser and the status panel draw it.
+    std::string name = form.file;
+    if (flags & 0x20) {
+        const uint8_t first = in.ConsumeIntegral<uint8_t>();
+        name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
+    }
     std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
     file.insert(file.end(), tail, tail_byte);
 
     fuzz::fresh_state();
-    clear_scratch();
-    const std::filesystem::path path = fuzz::scratch() / form.file;
+    fuzz::clear_scratch();
+    const std::filesystem::path path = fuzz::scratch() / name;
     fuzz::write_file(path, file);
     const bool unreadable = (flags & 0x40) != 0;
     if (unreadable) ::chmod(path.c_str(), 0);
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(length == take, "length " + std::to_string(length) + ", expected " + std::to_string(take));
     fuzz::check(wave_pos == 0, "position not at the start");
     fuzz::check(zoomed == ((flags & 6) == 6), "view mode changed");
-    fuzz::check(std::strcmp(smp_name, form.file) == 0, "file name not kept whole");
+    fuzz::check(name == smp_name, "file name not kept whole");
     for (long i = 0; i < take; ++i) {
         uint8_t expected = file[static_cast<size_t>(offset + i)];
         if (sample_mode == 1) expected = static_cast<uint8_t>(expected + 128);

@@ -17,19 +17,14 @@ namespace {
 
 struct Form {
     const char* extension;
-    const char* file;   // listed on the chooser's third row
+    const char* file;     // listed on the chooser's third row
+    const char* suffix;   // what ends a fuzzed name that is listed
 };
 const Form forms[] = {
-    {"SMP", "M.SMP"}, {"WAV", "M.WAV"}, {"wav", "M.wav"}, {"*", "Mix me"},
-    {"SMP", "Mixed \xc3\xa9 name with spaces.smp"},
+    {"SMP", "M.SMP", ".SMP"}, {"WAV", "M.WAV", ".WAV"}, {"wav", "M.wav", ".wav"}, {"*", "Mix me", ""},
+    {"SMP", "Mixed \xc3\xa9 name with spaces.smp", ".smp"},
 };
 constexpr size_t HEADER = 44;
-
-void clear_scratch()
-{
-    for (const auto& e : std::filesystem::directory_iterator(fuzz::scratch()))
-        std::filesystem::remove_all(e.path());
-}
 
 }  // namespace
 
@@ -53,12 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tail = in.ConsumeIntegralInRange<size_t>(0, 70000);
         tail_byte = in.ConsumeIntegral<uint8_t>();
     }
+    std::string name = form.file;
+    if (flags & 0x20) {
+        const uint8_t first = in.ConsumeIntegral<uint8_t>();
+        name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
+    }
     std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
     file.insert(file.end(), tail, tail_byte);
 
     fuzz::fresh_state();
-    clear_scratch();
-    const std::filesystem::path path = fuzz::scratch() / form.file;
+    fuzz::clear_scratch();
+    const std::filesystem::path path = fuzz::scratch() / name;
     fuzz::write_file(path, file);
     const bool unreadable = (flags & 0x40) != 0;
     if (unreadable) ::chmod(path.c_str(), 0);
