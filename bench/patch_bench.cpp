@@ -32,4 +32,3 @@ void BM_CreatePatch(benchmark::State& state)
 
 BENCHMARK(BM_CreatePatch)->DenseRange(0, 8)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();

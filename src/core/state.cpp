@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "effects/effect_parameters.h"
+#include "synth/patch_state.h"
+
 uint8_t* edit_buffer = nullptr;
 uint8_t* temp_buffer_1 = nullptr;
 uint8_t* undo_wave = nullptr;
@@ -75,7 +78,10 @@ const char* status_notes[] = {"File:", "Size:", "Position:", "@"};
 const char* dac_modes[7] = {"DAC on LPT1", "DAC on LPT2", "Stereo DAC LPT1", "Stereo DAC LPT2",
                             "DAC: LPT1 & LPT2", "SoundBlaster", "Quit"};
 
-void reset_state()
+namespace {
+// The variables of this file; the effects' and the patches' settings have
+// initial values of their own.
+void reset_core_state()
 {
     length = 0;
     wave_pos = 0;
@@ -131,7 +137,13 @@ void reset_state()
     duration_test = 0;
 }
 
-namespace {
 // Initial values hold before main runs, as for a fresh program.
-struct InitialValues { InitialValues() { reset_state(); } } initial_values;
+struct InitialValues { InitialValues() { reset_core_state(); } } initial_values;
+}  // namespace
+
+void reset_state()
+{
+    reset_core_state();
+    reset_effect_parameters();
+    synth::reset_patch_settings();
 }

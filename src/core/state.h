@@ -87,5 +87,6 @@ extern const char* options[];
 extern const char* status_notes[];
 extern const char* dac_modes[7];   // no end marker
 
-// Puts every variable back to its initial value (a fresh run; tests use it).
+// Puts every variable back to its initial value, the effect parameters and
+// the patch settings with them (a fresh run; tests use it).
 void reset_state();

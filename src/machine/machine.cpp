@@ -107,13 +107,14 @@ void Machine::switch_off()
 // handler that ends playback is seen, and removed, before the next tick.
 // So while a program handler is on vector 1Ch, each tick waits until the
 // program has made a few machine calls; not while the program sleeps (a
-// delay, a paced poll), and never longer than a millisecond.
+// delay, a paced poll), and never longer than 20 ms (a program blocked in
+// some other way, or a host that does not schedule it).
 void Machine::let_program_run()
 {
     if (interrupts.get(0x1C).segment != Interrupts::kProgramSegment) return;
-    constexpr uint64_t calls_between_ticks = 16;
+    constexpr uint64_t calls_between_ticks = 8;
     const uint64_t start = program_calls.load(std::memory_order_relaxed);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
     while (program_calls.load(std::memory_order_relaxed) - start < calls_between_ticks) {
         if (!clock.powered() || clock.sleepers() > 0 || std::chrono::steady_clock::now() > deadline) return;
         std::this_thread::yield();

@@ -72,7 +72,7 @@ TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
 TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
 {
     ticks_seen = 0;
-    ScriptHost host(test_config("", 5.0));
+    ScriptHost host(test_config("", 1.0));   // real time: a loaded test machine keeps up
     host.start(timer_program);
     ASSERT_TRUE(host.wait_exit());
     // 1,193,182 / 100 ticks in one machine second; the delay's own edges

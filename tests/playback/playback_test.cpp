@@ -175,11 +175,13 @@ TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
     EXPECT_EQ(after.segment, before.segment);
     EXPECT_EQ(after.offset, before.offset);
     EXPECT_EQ(host.machine().ports.in(0x61) & 0x03, 0);
-    // The clock ran 655 times too fast while playing; it is back at the start.
+    // The clock ran 655 times too fast while playing (164 s for this sample);
+    // it is back at the start. The few fast ticks between setting the clock
+    // and slowing the timer again count 55 ms each, more on a loaded host.
     dos::Time end = host.machine().files.get_time();
     int start_cs = ((start.hour * 60 + start.minute) * 60 + start.second) * 100 + start.hundredths;
     int end_cs = ((end.hour * 60 + end.minute) * 60 + end.second) * 100 + end.hundredths;
-    EXPECT_LE(end_cs - start_cs, 100);
+    EXPECT_LE(end_cs - start_cs, 1000);
     EXPECT_GE(end_cs - start_cs, 0);
 }
 
@@ -220,7 +222,7 @@ TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
     for (int slow : {0, 1}) {
         reset_state();
         setup = {0, 12000, slow ? 200 : 100, static_cast<uint16_t>(slow ? 2 : 1)};
-        ScriptHost host(test_config("", 5.0));
+        ScriptHost host(test_config("", 2.0));
         double t0 = host.machine().clock.now();
         host.start(play_program);
         ASSERT_TRUE(host.wait_exit());

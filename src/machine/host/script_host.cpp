@@ -86,10 +86,11 @@ void ScriptHost::release(int buttons)
 
 void ScriptHost::click(int x, int y, int buttons)
 {
+    // A quick click: the driver reports a press and release that both fall
+    // between two reads, so the button is never held long enough to repeat.
     move(x, y);
     wait_idle();
     press(buttons);
-    wait_idle();
     release(buttons);
     wait_idle();
 }

@@ -36,7 +36,7 @@ public:
     void move(int x, int y);
     void press(int buttons = 1);      // bit 0 left, bit 1 right
     void release(int buttons = 3);
-    void click(int x, int y, int buttons = 1);   // move, press, wait idle, release, wait idle
+    void click(int x, int y, int buttons = 1);   // move, wait idle, press and release at once, wait idle
     void key(int ascii, int scan = 0);
     void type(const std::string& text);
     void set_shift(bool left, bool right = false);
