@@ -103,8 +103,11 @@ void clear_scratch()
 std::string chooser_name(uint8_t first, const std::string& middle, const std::string& suffix)
 {
     std::string name(1, static_cast<char>('A' + first % 26));
-    for (char c : middle)
-        if (c != '/' && c != '\\' && c != '\0') name += c;
+    for (char c : middle) {
+        if (c == '/' || c == '\\' || c == '\0') continue;
+        if (c == ':' && name.size() == 1) continue;   // "X:" would name a drive
+        name += c;
+    }
     if (name.size() + suffix.size() > 255) name.resize(255 - suffix.size());
     return name + suffix;
 }

@@ -32,8 +32,8 @@ void clear_scratch();
 
 // A file name built from fuzz bytes that the host can create and a DOS
 // path can name, which the chooser lists right after "." and "..": a
-// capital letter chosen by `first`, then `middle` without "/", "\\" and
-// NUL, then `suffix`; at most 255 bytes.
+// capital letter chosen by `first`, then `middle` without "/", "\\", NUL
+// and a ":" right after the letter, then `suffix`; at most 255 bytes.
 std::string chooser_name(uint8_t first, const std::string& middle, const std::string& suffix);
 
 // A click on chooser row `row` and its release, waiting in the mouse
