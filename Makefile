@@ -2,9 +2,10 @@
 # make run      install what is missing, build, open the editor
 # make test     install what is missing, build normal and sanitizer builds, run every test
 # make bench    run the benchmarks
+# make fuzz     run every fuzz target long (FUZZ_RUNS runs each, FUZZ_JOBS workers; docs/fuzzing.md)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build build-asan run test bench clean
+.PHONY: all deps build build-asan run test bench fuzz clean
 
 all: build
 
@@ -28,6 +29,20 @@ test: deps build build-asan
 
 bench: deps build
 	./build/zeb_bench
+
+FUZZ_RUNS ?= 1000000
+FUZZ_JOBS ?= $(JOBS)
+FUZZERS ?= $(patsubst fuzz/%_fuzzer.cpp,%,$(wildcard fuzz/*_fuzzer.cpp))
+
+fuzz: deps build
+	@test -d build/fuzz || { echo "fuzzers not built: no clang with -fsanitize=fuzzer"; exit 1; }
+	@for t in $(FUZZERS); do \
+	  echo "== fuzz_$$t: $(FUZZ_RUNS) runs, $(FUZZ_JOBS) workers, log in build/fuzz-runs/$$t/log"; \
+	  mkdir -p build/fuzz-runs/$$t; \
+	  fuzz/run.sh build/fuzz/fuzz_$$t $(FUZZ_RUNS) build/fuzz-runs/$$t fuzz/seeds/$$t -fork=$(FUZZ_JOBS) \
+	    > build/fuzz-runs/$$t/log 2>&1 || { tail -n 40 build/fuzz-runs/$$t/log; exit 1; }; \
+	  grep -E '^INFO: (fuzzed for|exiting)' build/fuzz-runs/$$t/log; \
+	done
 
 clean:
 	rm -rf build build-asan

@@ -17,7 +17,7 @@
 // the sample, the view and the undo snapshot stay as they were.
 void mixer()
 {
-    char name[80];
+    char name[NAME_TEXT];   // the chooser hands over the whole host name
     shadow_box(230, 350, 370, 370, 5, menu_background, menu_border_color);
     shadow_text(235, 355, "Pick file to mix", menu_text_color);
 

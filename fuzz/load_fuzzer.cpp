@@ -1,0 +1,122 @@
+// The sample loader over files of any size and content: "Load file" picks
+// the file in the chooser and reads it, on every extension and sample mode
+// the configuration can hold. Each run checks what the sample became
+// against the file's bytes.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "files/load.h"
+#include "fuzz_machine.h"
+#include "machine/machine_impl.h"
+
+namespace {
+
+struct Form {
+    const char* extension;   // sample_ext
+    const char* file;        // a name the chooser lists for it, on its third row
+    const char* suffix;      // what ends a fuzzed name that it lists
+};
+const Form forms[] = {
+    {"SMP", "F.SMP", ".SMP"}, {"WAV", "F.WAV", ".WAV"}, {"wav", "F.wav", ".wAv"},
+    {"*", "F.BIN", ""},       {"S*", "G", ".s"},        {"RAW", "x.raw", ".raw"},
+    {"Wav", "F.WAV", ".WAV"},
+    {"SMP", "Long name, with spaces and more than twelve characters.smp", ".smp"},
+    {"WAV", "Mixed Case \xc3\xa9t\xc3\xa9.Wav", ".Wav"},
+};
+constexpr long TAKE_MAX = 65530;
+constexpr long HEADER = 44;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::drop_root_reading();
+    fuzz::machine();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const uint8_t flags = in.ConsumeIntegral<uint8_t>();
+    const Form& form = forms[in.ConsumeIntegralInRange<size_t>(0, std::size(forms) - 1)];
+    const uint16_t old_length = in.ConsumeIntegral<uint16_t>();
+    const uint8_t fill = in.ConsumeIntegral<uint8_t>();
+    // Now and then a long tail of one byte, so that short inputs also make
+    // files beyond the 65,530 bytes that are taken.
+    size_t tail = 0;
+    uint8_t tail_byte = 0;
+    if (flags & 0x80) {
+        tail = in.ConsumeIntegralInRange<size_t>(0, 70000);
+        tail_byte = in.ConsumeIntegral<uint8_t>();
+    }
+    // Now and then a name of fuzz bytes: the chooser and the status panel draw it.
+    std::string name = form.file;
+    if (flags & 0x20) {
+        const uint8_t first = in.ConsumeIntegral<uint8_t>();
+        name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
+    }
+    std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
+    file.insert(file.end(), tail, tail_byte);
+
+    fuzz::fresh_state();
+    fuzz::clear_scratch();
+    const std::filesystem::path path = fuzz::scratch() / name;
+    fuzz::write_file(path, file);
+    const bool unreadable = (flags & 0x40) != 0;
+    if (unreadable) ::chmod(path.c_str(), 0);
+
+    sample_mode = flags & 1;
+    zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
+    std::strcpy(sample_ext, form.extension);
+    length = old_length;
+    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+    static std::vector<uint8_t> before;
+    before.assign(smp_wave, smp_wave + BLOCK_SIZE);
+    std::memset(wav_header, 0x5A, sizeof wav_header - 1);
+    std::string header_before(wav_header, sizeof wav_header);
+
+    fuzz::click_chooser_row(2);
+    load_file();
+
+    if (unreadable) {
+        fuzz::check(length == old_length, "a file that cannot be read changed the length");
+        fuzz::check(smp_name[0] == '\0', "a file that cannot be read gave its name");
+        fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
+                    "a file that cannot be read changed the sample");
+        return 0;
+    }
+
+    const bool wav = std::strcmp(form.extension, "WAV") == 0;
+    long take = static_cast<long>(file.size()) - 1;
+    if (take > TAKE_MAX) take = TAKE_MAX;
+    if (take < 0) take = 0;
+    long offset = 0;
+    if (wav) {
+        offset = HEADER;
+        take = take > HEADER ? take - HEADER : 0;
+    }
+    fuzz::check(length == take, "length " + std::to_string(length) + ", expected " + std::to_string(take));
+    fuzz::check(wave_pos == 0, "position not at the start");
+    fuzz::check(zoomed == ((flags & 6) == 6), "view mode changed");
+    fuzz::check(name == smp_name, "file name not kept whole");
+    for (long i = 0; i < take; ++i) {
+        uint8_t expected = file[static_cast<size_t>(offset + i)];
+        if (sample_mode == 1) expected = static_cast<uint8_t>(expected + 128);
+        if (smp_wave[i] != expected) fuzz::fail("sample byte " + std::to_string(i) + " differs from the file");
+    }
+    fuzz::check(std::memcmp(smp_wave + take, before.data() + take, BLOCK_SIZE - take) == 0,
+                "bytes beyond the new length changed");
+    if (wav) {
+        size_t header = file.size() < HEADER ? file.size() : HEADER;
+        fuzz::check(header == 0 || std::memcmp(wav_header, file.data(), header) == 0, "header not kept");
+    } else {
+        fuzz::check(std::string(wav_header, sizeof wav_header) == header_before, "header changed on a raw file");
+    }
+    return 0;
+}

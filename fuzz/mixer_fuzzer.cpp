@@ -1,0 +1,100 @@
+// The mixer's file reader over files of any size and content: "Mix.."
+// picks the file in the chooser and averages it into the sample. Each run
+// checks the sample, the undo snapshot and the cleared box.
+#include <fuzzer/FuzzedDataProvider.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "effects/mixer.h"
+#include "fuzz_machine.h"
+#include "machine/machine.h"
+
+namespace {
+
+struct Form {
+    const char* extension;
+    const char* file;     // listed on the chooser's third row
+    const char* suffix;   // what ends a fuzzed name that is listed
+};
+const Form forms[] = {
+    {"SMP", "M.SMP", ".SMP"}, {"WAV", "M.WAV", ".WAV"}, {"wav", "M.wav", ".wav"}, {"*", "Mix me", ""},
+    {"SMP", "Mixed \xc3\xa9 name with spaces.smp", ".smp"},
+};
+constexpr size_t HEADER = 44;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::drop_root_reading();
+    fuzz::machine();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    const uint8_t flags = in.ConsumeIntegral<uint8_t>();
+    const Form& form = forms[in.ConsumeIntegralInRange<size_t>(0, std::size(forms) - 1)];
+    const uint16_t old_length = in.ConsumeIntegral<uint16_t>();
+    const uint8_t fill = in.ConsumeIntegral<uint8_t>();
+    size_t tail = 0;
+    uint8_t tail_byte = 0;
+    if (flags & 0x80) {
+        tail = in.ConsumeIntegralInRange<size_t>(0, 70000);
+        tail_byte = in.ConsumeIntegral<uint8_t>();
+    }
+    std::string name = form.file;
+    if (flags & 0x20) {
+        const uint8_t first = in.ConsumeIntegral<uint8_t>();
+        name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
+    }
+    std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
+    file.insert(file.end(), tail, tail_byte);
+
+    fuzz::fresh_state();
+    fuzz::clear_scratch();
+    const std::filesystem::path path = fuzz::scratch() / name;
+    fuzz::write_file(path, file);
+    const bool unreadable = (flags & 0x40) != 0;
+    if (unreadable) ::chmod(path.c_str(), 0);
+
+    sample_mode = flags & 1;   // makes no difference to mixing
+    zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
+    std::strcpy(sample_ext, form.extension);
+    length = old_length;
+    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+    static std::vector<uint8_t> before;
+    before.assign(smp_wave, smp_wave + BLOCK_SIZE);
+
+    fuzz::click_chooser_row(2);
+    mixer();
+
+    fuzz::check(length == old_length, "mixing changed the length");
+    for (int y = 350; y <= 375; ++y)
+        for (int x = 230; x <= 375; ++x)
+            if (gfx::get_pixel(x, y) != (main_background_color & 15)) fuzz::fail("mixer box not cleared");
+    if (unreadable) {
+        fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
+                    "a file that cannot be read changed the sample");
+        fuzz::check(reverted == 0, "a file that cannot be read took an undo snapshot");
+        return 0;
+    }
+
+    const size_t offset = std::strcmp(form.extension, "WAV") == 0 ? HEADER : 0;
+    const size_t available = file.size() > offset ? file.size() - offset : 0;
+    const size_t mixed = available < length ? available : length;
+    for (size_t i = 0; i < mixed; ++i) {
+        int expected = (file[offset + i] + before[i]) / 2;
+        if (smp_wave[i] != expected) fuzz::fail("sample byte " + std::to_string(i) + " is not the average");
+    }
+    fuzz::check(std::memcmp(smp_wave + mixed, before.data() + mixed, BLOCK_SIZE - mixed) == 0,
+                "bytes beyond the mixed part changed");
+    fuzz::check(reverted == 1 && undo_length == old_length, "no undo snapshot of the whole sample");
+    fuzz::check(std::memcmp(revert_buffer, before.data(), old_length) == 0, "undo snapshot differs from the sample before");
+    return 0;
+}

@@ -1,0 +1,257 @@
+// Directories of odd names, built by the test in a temporary directory:
+// long names, spaces, bytes beyond ASCII, upper and lower case, dots in
+// every place, names a DOS path cannot name, and a file and a directory
+// that cannot be read. They are listed as the file chooser lists them, the
+// names shown are followed back, and the chooser itself is driven over them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/zeb_main.h"
+#include "files/chooser_listing.h"
+#include "files/critical_error.h"
+#include "machine/host/script_host.h"
+#include "machine/machine.h"
+#include "../support/root_reading.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string CAFE = "caf\xc3\xa9 \xe2\x99\xab.smp";   // "café ♫.smp"
+const std::string DIR_I = "d\xc3\xadr";                       // "dír"
+const std::string LONG_NAME = "Long name with spaces, more than twelve characters.smp";
+
+const std::vector<std::string> FILES = {
+    LONG_NAME, "  two leading spaces.SMP", "trailing space .smp", CAFE, "UPPER.SMP", "lower.smp",
+    "MiXeD.SmP", "two.dots.smp", "a..smp", "dots...smp", "no_ext", "x.smpx", "name.",
+    ".hidden.smp", "back\\slash.smp", "C:drive.smp", "locked.smp",
+};
+const std::vector<std::string> DIRS = {
+    "Dir With Spaces", DIR_I, "UPPERDIR", "lowerdir", "dir.ext", "dir.", "...", "locked dir",
+};
+const char* const LOCKED[] = {"locked.smp", "locked dir"};
+
+std::string dos_form(const fs::path& p)
+{
+    std::string out;
+    for (const auto& part : p.relative_path()) {
+        if (!out.empty()) out += '\\';
+        out += part.string();
+    }
+    return out;
+}
+
+class OddNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(drop_root_reading());
+        std::string pattern = (fs::temp_directory_path() / "zeb-odd-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        tree = root / "tree";
+        fs::create_directory(tree);
+        for (const auto& name : FILES) std::ofstream(tree / name, std::ios::binary) << name;
+        for (const auto& name : DIRS) fs::create_directory(tree / name);
+        for (const char* name : LOCKED) ::chmod((tree / name).c_str(), 0);
+        reset_state();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        for (const char* name : LOCKED) ::chmod((tree / name).c_str(), 0700);
+        ::chmod((tree / "Dir With Spaces").c_str(), 0700);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // A machine whose current directory is the tree; nothing runs on it.
+    void machine_in_tree()
+    {
+        host = std::make_unique<ScriptHost>(test_config(tree.string()));
+        dos::harderr(error_handler);
+    }
+
+    std::vector<std::string> listing(int mode, const std::string& extension)
+    {
+        FileEntry list[LIST_MAX];
+        int drives = dos::set_disk(dos::get_disk());
+        int count = list_directory(list, mode, extension.c_str(), drives);
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.push_back(list[i].name + "/" + std::to_string(list[i].kind));
+        return out;
+    }
+
+    // The editor past its title screen, its sample directory `samples`.
+    void launch_editor(const fs::path& samples)
+    {
+        fs::path start = root / "start";
+        fs::create_directory(start);
+        std::string cfg = "0\r\n0\r\n";
+        for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9}) cfg += std::to_string(c) + "\r\n";
+        cfg += std::string(1, '\x02') + "\r\n" + dos_form(samples) + "\r\nSMP\r\n";
+        std::ofstream(start / "zeb.cfg", std::ios::binary) << cfg;
+        host = std::make_unique<ScriptHost>(test_config(start.string()));
+        host->start(zeb_main);
+        ASSERT_TRUE(host->wait_idle());
+        click(320, 240);
+    }
+    void click(int x, int y)
+    {
+        host->click(x, y);
+        host->move(600, 470);
+        host->wait_idle();
+    }
+    static constexpr int LOAD_X = 60, LOAD_Y = 298;
+    static int row_y(int r) { return 298 + 10 * r; }
+
+    fs::path root, tree;
+    std::unique_ptr<ScriptHost> host;
+};
+
+}  // namespace
+
+TEST_F(OddNames, ListedByTheRulesInTheirOrder)
+{
+    machine_in_tree();
+    const std::vector<std::string> smp = {
+        "  two leading spaces.SMP/32", "./16", "../16", "a..smp/32", CAFE + "/32",
+        "Dir With Spaces/16", "dir./16", "dots...smp/32", DIR_I + "/16", "locked dir/16", "locked.smp/33",
+        LONG_NAME + "/32", "lower.smp/32", "lowerdir/16", "MiXeD.SmP/32", "trailing space .smp/32",
+        "two.dots.smp/32", "UPPER.SMP/32", "UPPERDIR/16", "[A:]/65", "[B:]/66", "[C:]/67",
+    };
+    const std::vector<std::string> every = {
+        "  two leading spaces.SMP/32", "./16", "../16", "a..smp/32", CAFE + "/32",
+        "Dir With Spaces/16", "dir./16", "dots...smp/32", DIR_I + "/16", "locked dir/16", "locked.smp/33",
+        LONG_NAME + "/32", "lower.smp/32", "lowerdir/16", "MiXeD.SmP/32", "name./32", "no_ext/32",
+        "trailing space .smp/32", "two.dots.smp/32", "UPPER.SMP/32", "UPPERDIR/16", "x.smpx/32",
+        "[A:]/65", "[B:]/66", "[C:]/67",
+    };
+    const std::vector<std::string> dirs = {
+        "./16", "../16", "Dir With Spaces/16", "dir./16", DIR_I + "/16", "locked dir/16",
+        "lowerdir/16", "UPPERDIR/16", "[A:]/65", "[B:]/66", "[C:]/67",
+    };
+    struct Case {
+        int mode;
+        const char* extension;
+        const std::vector<std::string>& expected;
+    } cases[] = {
+        {1, "SMP", smp}, {1, "smp", smp}, {1, "S?P", smp}, {1, "*", every}, {1, "a*", every},
+        {0, "SMP", dirs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listing(c.mode, c.extension), c.expected) << "mode " << c.mode << ", extension " << c.extension;
+}
+
+TEST_F(OddNames, NamesShownLeadBackToTheirFilesAndDirectories)
+{
+    machine_in_tree();
+    const std::string here = dos::get_cur_dir(0);
+    FileEntry list[LIST_MAX];
+    int count = list_directory(list, 1, "*", 3);
+    ASSERT_GT(count, 0);
+    for (int i = 0; i < count; ++i) {
+        const FileEntry& e = list[i];
+        if (e.kind >= KIND_DRIVE || e.name == "." || e.name == "..") continue;
+        const bool locked = e.name.rfind("locked", 0) == 0;
+        SCOPED_TRACE(e.name);
+        if (e.kind == KIND_DIR) {
+            if (locked) {
+                EXPECT_EQ(dos::ch_dir(e.name), -1);
+                dos::FindData inside;
+                EXPECT_EQ(dos::find_first(e.name + "\\*.*", inside, dos::FA_DIREC), -1);
+            } else {
+                ASSERT_EQ(dos::ch_dir(e.name), 0);
+                EXPECT_EQ(dos::get_cur_dir(0), here + "\\" + e.name);
+                EXPECT_EQ(dos::ch_dir(".."), 0);
+            }
+            EXPECT_EQ(dos::get_cur_dir(0), here);
+            continue;
+        }
+        int handle = dos::open(e.name, dos::O_READ);
+        if (locked) {
+            EXPECT_LT(handle, 0);
+            continue;
+        }
+        ASSERT_GE(handle, 0);
+        char bytes[256];
+        long got = dos::read(handle, bytes, sizeof bytes);
+        dos::close(handle);
+        EXPECT_EQ(std::string(bytes, got > 0 ? got : 0), e.name);
+    }
+}
+
+TEST_F(OddNames, ChooserLoadsAFileOfBytesBeyondAscii)
+{
+    launch_editor(tree);
+    click(LOAD_X, LOAD_Y);
+    click(LOAD_X, row_y(4));   // the fifth entry of the SMP list
+    EXPECT_EQ(std::string(smp_name), CAFE);
+    ASSERT_EQ(length, CAFE.size() - 1);
+    EXPECT_EQ(std::string(smp_wave, smp_wave + length), CAFE.substr(0, CAFE.size() - 1));
+}
+
+TEST_F(OddNames, ChooserStaysPutOnADirectoryThatCannotBeRead)
+{
+    launch_editor(tree);
+    const std::string here = dos_form(tree);
+    click(LOAD_X, LOAD_Y);
+    click(LOAD_X, row_y(9));   // "locked dir": the same list is shown again
+    EXPECT_EQ(dos::get_cur_dir(0), here);
+    click(LOAD_X, row_y(5));   // "Dir With Spaces" still enters
+    EXPECT_EQ(dos::get_cur_dir(0), here + "\\Dir With Spaces");
+    click(30, 422);            // "Quit"
+    EXPECT_EQ(smp_name[0], '\0');
+    EXPECT_EQ(length, 640);
+    EXPECT_EQ(dos::get_cur_dir(0), here + "\\Dir With Spaces");
+}
+
+TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
+{
+    const fs::path samples = tree / "Dir With Spaces";
+    launch_editor(samples);
+    ASSERT_EQ(dos::get_cur_dir(0), dos_form(samples));
+    ::chmod(samples.c_str(), 0);
+    click(LOAD_X, LOAD_Y);
+    // Neither the directory nor the sample directory (the same) lists: the
+    // root of the sample drive is current, nothing is loaded, and the main
+    // menu answers again.
+    EXPECT_EQ(dos::get_disk(), 2);
+    EXPECT_EQ(dos::get_cur_dir(0), "");
+    EXPECT_EQ(smp_name[0], '\0');
+    EXPECT_EQ(length, 640);
+    ::chmod(samples.c_str(), 0700);
+    click(LOAD_X, LOAD_Y);
+    click(30, 422);
+    EXPECT_TRUE(host->wait_idle());
+    EXPECT_FALSE(host->exited());
+}
+
+TEST_F(OddNames, MixerTakesAFileWithALongName)
+{
+    // Host names run to 255 bytes; the chooser hands the whole name over.
+    const fs::path samples = root / "long";
+    fs::create_directory(samples);
+    std::ofstream(samples / "A.SMP", std::ios::binary) << std::string(101, '\xc8');   // 100 samples of 200
+    const std::string long_name = "B" + std::string(200, 'n') + " with spaces.smp";
+    std::ofstream(samples / long_name, std::ios::binary) << std::string(100, '\x80');
+    launch_editor(samples);
+    click(LOAD_X, LOAD_Y);
+    click(LOAD_X, row_y(2));
+    ASSERT_EQ(length, 100);
+    click(LOAD_X, 348);        // "Edit..."
+    click(LOAD_X, 378);        // "Mix.."
+    click(LOAD_X, row_y(3));   // the long name
+    click(LOAD_X, 388);        // "Quit" to the main menu
+    EXPECT_EQ(std::string(smp_wave, smp_wave + length), std::string(100, '\xa4'));   // (200 + 128) / 2
+    EXPECT_EQ(std::string(smp_name), "A.SMP");
+    EXPECT_FALSE(host->exited());
+}
