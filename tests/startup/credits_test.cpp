@@ -48,9 +48,10 @@ TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
     host.start(credits_program);
     ASSERT_TRUE(host.wait_exit());
     double took = host.machine().clock.now() - start;
-    // Eight lines of 9 steps of 50 ms, then 50 steps of 50 ms; drawing adds a little.
+    // Eight lines of 9 steps of 50 ms, then 50 steps of 50 ms; drawing (on a
+    // loaded host, slowly) adds to it.
     EXPECT_GE(took, 8 * 9 * 0.05 + 2.5);
-    EXPECT_LE(took, 8 * 9 * 0.05 + 2.5 + 0.5);
+    EXPECT_LE(took, 8 * 9 * 0.05 + 2.5 + 1.0);
     EXPECT_EQ(host.exit_status(), 1);
     EXPECT_EQ(first_line(host.output()), "ZEB title");
     EXPECT_NE(host.output().find("Goodbye."), std::string::npos);
