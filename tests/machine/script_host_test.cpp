@@ -26,6 +26,7 @@ void click_program()
 }
 
 std::atomic<long> ticks_seen{0};
+double timeline_seconds = 0;   // the tick engine's time while the handler was on
 void count_tick() { ++ticks_seen; }
 
 // Reprograms the timer to divisor 100 and counts vector 1Ch calls for one
@@ -38,9 +39,11 @@ void timer_program()
     Vector old = getvect(0x1C);
     disable();
     setvect(0x1C, count_tick);
+    double t0 = the_machine().ticks.seconds();
     enable();
     dos::delay(1000);
     disable();
+    timeline_seconds = the_machine().ticks.seconds() - t0;
     setvect(0x1C, old);
     enable();
     dos::exit(1);
@@ -72,12 +75,13 @@ TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
 TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
 {
     ticks_seen = 0;
-    ScriptHost host(test_config("", 1.0));   // real time: a loaded test machine keeps up
+    ScriptHost host(test_config("", 1.0));
     host.start(timer_program);
     ASSERT_TRUE(host.wait_exit());
-    // 1,193,182 / 100 ticks in one machine second; the delay's own edges
-    // allow a few ticks either way.
-    EXPECT_NEAR(ticks_seen.load(), 11932, 120);
+    // 1,193,182 / 100 ticks a second of the timer's timeline, which a
+    // loaded host may let fall behind the clock but never stretches.
+    ASSERT_GT(timeline_seconds, 0.5);
+    EXPECT_NEAR(ticks_seen.load() / timeline_seconds, 11931.82, 12);
 }
 
 TEST(ScriptHost, SwitchingOffStopsAProgramThatOnlyDraws)
