@@ -59,12 +59,12 @@ TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 
 TEST_F(CreditsTest, LinesRiseOnePixelPerStep)
 {
-    ScriptHost host(test_config("", 0.5));   // slow: steps of 100 ms host time
+    ScriptHost host(test_config("", 0.25));   // slow: steps of 200 ms host time
     host.start(credits_program);
-    // Watch the first line's top edge rise step by step.
+    // Watch the first line's top edge rise step by step, looking ten times a step.
     std::vector<int> tops;
-    for (int i = 0; i < 40 && tops.size() < 12; ++i) {
-        host.wait(0.05);
+    for (int i = 0; i < 300 && tops.size() < 12; ++i) {
+        host.wait(0.005);
         auto rows = lit_rows(host);
         if (rows.first >= 0 && (tops.empty() || rows.first != tops.back())) tops.push_back(rows.first);
     }
