@@ -55,7 +55,10 @@ TEST_F(IntroTest, NormalMachineShowsItsFindingsAndWaitsForAClick)
     EXPECT_EQ(text_mismatches(host, 200, 318, title, 15, {gfx::SMALL_FONT, 1, 1, 2, 1}), 0);
     EXPECT_EQ(host.pixel(100, 100), 8);      // grid over the scope square
     EXPECT_EQ(host.pixel(105, 105), 7);
-    EXPECT_EQ(host.pixel(350, 230), 3);      // the intro text frame
+    // The intro text frame, solid or (after its first 2,000 polls) dotted.
+    int cyan = 0;
+    for (int y = 175; y <= 290; ++y) cyan += host.pixel(350, y) == 3;
+    EXPECT_GE(cyan, 116 * 4 / 10);
     EXPECT_FALSE(host.exited());
 
     host.click(320, 240);

@@ -42,6 +42,9 @@ struct Warp {
     std::mutex mutex;
     bool pending = false;
     int x = 0, y = 0;
+    // When the program last placed the pointer: host motion from before
+    // then is stale and must not move it back.
+    std::atomic<Uint32> at{0};
 };
 
 }  // namespace
@@ -78,6 +81,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         warp.pending = true;
         warp.x = x;
         warp.y = y;
+        warp.at = SDL_GetTicks();
     });
 
     std::atomic<int> status{-1};
@@ -117,6 +121,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 } else if (e.type == done_event) {
                     running = false;
                 } else if (e.type == SDL_MOUSEMOTION) {
+                    if (SDL_TICKS_PASSED(warp.at.load(), e.motion.timestamp) && e.motion.timestamp != warp.at.load())
+                        continue;
                     machine.host_mouse_motion(std::clamp(e.motion.x, 0, W - 1), std::clamp(e.motion.y, 0, H - 1));
                 } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
                     int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
