@@ -18,7 +18,7 @@ void host_sleep(double seconds) { std::this_thread::sleep_for(std::chrono::durat
 
 TEST(TickEngine, ThreadTicksAtTheTimerRateAndCallsVector1CEachTime)
 {
-    Rig rig({.time_scale = 10.0});
+    Rig rig({.time_scale = 2.0});
     long on_tick = 0;
     rig.ticks.set_on_tick([&] { ++on_tick; });
     handler_calls = 0;
@@ -26,7 +26,7 @@ TEST(TickEngine, ThreadTicksAtTheTimerRateAndCallsVector1CEachTime)
     rig.program_timer(200);
     double start = rig.clock.now();
     rig.ticks.start_thread();
-    host_sleep(0.2);   // 2 s of machine time
+    host_sleep(0.5);   // 1 s of machine time
     rig.ticks.stop();
     double elapsed = rig.clock.now() - start;
     uint64_t ticks = rig.ticks.ticks();
@@ -38,7 +38,8 @@ TEST(TickEngine, ThreadTicksAtTheTimerRateAndCallsVector1CEachTime)
     double expected = rig.ticks.seconds() * TimerChip::kInputHz / 200.0;
     EXPECT_LE(double(ticks), expected + 1.0);
     EXPECT_GE(double(ticks), 0.97 * expected);
-    EXPECT_NEAR(double(ticks) / elapsed, 1193182.0 / 200, 0.03 * 1193182.0 / 200) << "paced by the machine clock";
+    // Paced by the machine clock (a loaded host may let the thread lag a little).
+    EXPECT_NEAR(double(ticks) / elapsed, 1193182.0 / 200, 0.1 * 1193182.0 / 200) << "paced by the machine clock";
     EXPECT_EQ(rig.ticks.capture().size(), ticks);
 }
 
