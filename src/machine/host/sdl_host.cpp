@@ -42,9 +42,6 @@ struct Warp {
     std::mutex mutex;
     bool pending = false;
     int x = 0, y = 0;
-    // When the program last placed the pointer: host motion from before
-    // then is stale and must not move it back.
-    std::atomic<Uint32> at{0};
 };
 
 }  // namespace
@@ -81,7 +78,6 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         warp.pending = true;
         warp.x = x;
         warp.y = y;
-        warp.at = SDL_GetTicks();
     });
 
     std::atomic<int> status{-1};
@@ -121,13 +117,12 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 } else if (e.type == done_event) {
                     running = false;
                 } else if (e.type == SDL_MOUSEMOTION) {
-                    if (SDL_TICKS_PASSED(warp.at.load(), e.motion.timestamp) && e.motion.timestamp != warp.at.load())
-                        continue;
                     machine.host_mouse_motion(std::clamp(e.motion.x, 0, W - 1), std::clamp(e.motion.y, 0, H - 1));
                 } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
                     int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
                     if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= bit; else buttons &= ~bit;
-                    machine.host_mouse_motion(std::clamp(e.button.x, 0, W - 1), std::clamp(e.button.y, 0, H - 1));
+                    // The position comes with the motion events: a button event
+                    // queued before the program placed the pointer would move it back.
                     machine.host_mouse_buttons(buttons);
                 } else if (e.type == SDL_TEXTINPUT) {
                     for (const char* c = e.text.text; *c; ++c)
@@ -154,6 +149,10 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 (void)fx;
                 (void)fy;
                 SDL_WarpMouseInWindow(window, ix, iy);
+                // Motion queued before the warp is stale: it would move the
+                // pointer back from where the program put it.
+                SDL_PumpEvents();
+                SDL_FlushEvent(SDL_MOUSEMOTION);
             }
         }
         int cx = 0, cy = 0;
