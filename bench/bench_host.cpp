@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -33,11 +34,11 @@ struct RunningEditor {
         std::string tmpl = (fs::temp_directory_path() / "zeb-bench-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
         reset_state();
-        host = std::make_unique<ScriptHost>(test_config(dir, 1.0));
+        host = std::make_unique<ScriptHost>(test_config(dir));
         host->start(zeb_main);
-        host->wait_idle(30);
+        if (!host->wait_idle(30)) throw std::runtime_error("the editor did not come to rest");
         host->click(320, 240);   // past the title screen
-        host->wait_idle(30);
+        if (!host->wait_idle(30)) throw std::runtime_error("the editor did not come to rest");
     }
     ~RunningEditor()
     {

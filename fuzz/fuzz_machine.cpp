@@ -35,9 +35,10 @@ struct Rig {
     {
         MachineConfig config;
         config.start_dir = dir.string();
-        config.time_scale = 50.0;
+        config.virtual_time = true;
         config.sound_blaster_port = 0;
         machine = std::make_unique<Machine>(config);
+        machine->clock.allow_until(~0ull);   // waits end at once
         switch_on(machine.get());
         gfx::init_graph();
         dos::harderr(error_handler);

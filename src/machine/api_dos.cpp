@@ -25,8 +25,19 @@ int read_key() { return the_machine().keyboard.read_key(); }
 
 // ------------------------------------------------------- BIOS data, memory
 namespace mem {
-uint8_t peek_byte(uint16_t segment, uint16_t offset) { return the_machine().bios.peek_byte(segment, offset); }
-uint16_t peek_word(uint16_t segment, uint16_t offset) { return the_machine().bios.peek_word(segment, offset); }
+// The BIOS data area holds the tick count as of the present moment.
+uint8_t peek_byte(uint16_t segment, uint16_t offset)
+{
+    Machine& m = the_machine();
+    m.sync(false);
+    return m.bios.peek_byte(segment, offset);
+}
+uint16_t peek_word(uint16_t segment, uint16_t offset)
+{
+    Machine& m = the_machine();
+    m.sync(false);
+    return m.bios.peek_word(segment, offset);
+}
 }  // namespace mem
 
 // ------------------------------------------------------------ DOS services
@@ -52,7 +63,12 @@ int close(int handle) { return the_machine().files.close(handle); }
 int rename(const std::string& from, const std::string& to) { return the_machine().files.rename(from, to); }
 int remove(const std::string& path) { return the_machine().files.remove(path); }
 
-Time get_time() { return the_machine().files.get_time(); }
+Time get_time()
+{
+    Machine& m = the_machine();
+    m.sync(false);
+    return m.files.get_time();
+}
 void set_time(const Time& t) { the_machine().files.set_time(t); }
 void delay(unsigned milliseconds) { the_machine().files.delay(milliseconds); }
 void sleep(unsigned seconds) { the_machine().files.sleep(seconds); }

@@ -1,9 +1,7 @@
 // Assembles the machine: every device and service, wired together.
 #include "machine/machine_impl.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <stdexcept>
 
 #include "machine/halt.h"
@@ -11,12 +9,14 @@
 
 namespace {
 Machine* current = nullptr;
-}
+// Frames the timeline may run ahead of the sound card (10 ms).
+constexpr int kLeadFrames = AudioRing::kRate / 100;
+}  // namespace
 
 Machine& the_machine()
 {
     if (current == nullptr) throw MachineHalt{1};
-    if (!Interrupts::in_interrupt()) current->program_calls.fetch_add(1, std::memory_order_relaxed);
+    current->program_call();
     return *current;
 }
 
@@ -24,7 +24,7 @@ void switch_on(Machine* machine) { current = machine; }
 
 Machine::Machine(const MachineConfig& cfg)
     : config(cfg),
-      clock(cfg.time_scale),
+      clock(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host),
       bios(cfg),
       graphics(cfg.ega_display, cfg.graphics_fails),
       ports(),
@@ -34,7 +34,7 @@ Machine::Machine(const MachineConfig& cfg)
       lpt1(ports, 0x378),
       lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
       sound_blaster(ports, cfg.sound_blaster_port),
-      ticks(clock, interrupts, timer, lpt1, lpt2, sound_blaster),
+      ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
       keyboard(clock, bios),
       mouse(clock, cfg, keyboard.activity()),
       files(cfg, clock, bios),
@@ -42,7 +42,7 @@ Machine::Machine(const MachineConfig& cfg)
       console()
 {
     ticks.set_on_tick([this] { bios.tick(); });
-    ticks.set_between_ticks([this] { let_program_run(); });
+    clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;
@@ -78,14 +78,21 @@ bool Machine::in_graphics_mode() const { return graphics.graphics_on(); }
 
 void Machine::start_sound(bool use_sound_card)
 {
-    if (use_sound_card) {
-        ticks.set_capture(false);   // a user's run keeps no record of its sound
-        sound_card_ = std::make_unique<SdlAudio>(ticks);
-        if (sound_card_->open()) return;
-        std::fprintf(stderr, "zeb: no sound card (%s); playing silently\n", sound_card_->error().c_str());
-        sound_card_.reset();
+    stop_sound();
+    if (!use_sound_card) return;
+    ticks.set_capture(false);   // a user's run keeps no record of its sound
+    ring_ = std::make_unique<AudioRing>(kLeadFrames);
+    ticks.attach(ring_.get());
+    sound_card_ = std::make_unique<SdlAudio>(*ring_);
+    if (sound_card_->open()) {
+        clock.pace_by_card([this] { return ticks.ring_horizon(); },
+                           [this](uint64_t cycles) { return ticks.ring_wait(cycles); });
+        return;
     }
-    ticks.start_thread();
+    std::fprintf(stderr, "zeb: %s; playing silently\n", sound_card_->error().c_str());
+    sound_card_.reset();
+    ticks.attach(nullptr);
+    ring_.reset();
 }
 
 void Machine::stop_sound()
@@ -93,32 +100,46 @@ void Machine::stop_sound()
     if (sound_card_) {
         sound_card_->close();
         sound_card_.reset();
+        clock.pace_by_host();
+        ticks.attach(nullptr);
     }
-    ticks.stop();
+    ring_.reset();
 }
 
-void Machine::switch_off()
+void Machine::switch_off() { clock.power_off(); }
+
+bool Machine::program_handler() const
 {
-    clock.power_off();
+    return interrupts.get(0x1C).segment == Interrupts::kProgramSegment;
 }
 
-// Ticks come in bursts (a sound card block, a batch of the timing thread),
-// but on the old machine the program ran between every two of them: a
-// handler that ends playback is seen, and removed, before the next tick.
-// So while a program handler is on vector 1Ch, each tick waits until the
-// program has made a few machine calls; not while the program sleeps (a
-// delay, a paced poll), and never longer than 20 ms (a program blocked in
-// some other way, or a host that does not schedule it).
-void Machine::let_program_run()
+void Machine::program_call()
 {
-    if (interrupts.get(0x1C).segment != Interrupts::kProgramSegment) return;
-    constexpr uint64_t calls_between_ticks = 8;
-    const uint64_t start = program_calls.load(std::memory_order_relaxed);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
-    while (program_calls.load(std::memory_order_relaxed) - start < calls_between_ticks) {
-        if (!clock.powered() || clock.sleepers() > 0 || std::chrono::steady_clock::now() > deadline) return;
-        std::this_thread::yield();
+    if (Interrupts::in_interrupt()) return;
+    uint64_t n = program_calls.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (n % kCallsBetweenTicks == 0) sync();
+}
+
+void Machine::sync(bool may_wait)
+{
+    clock.check_power();
+    const bool script = clock.pace() == Clock::Pace::script;
+    if (program_handler()) {
+        if (!may_wait || !interrupts.enabled()) return;
+        // On the old machine the program ran between every two ticks: a
+        // handler that ends playback is seen, and removed, before the next.
+        uint64_t want = std::max(ticks.next_due(), clock.cycles()) + 1;
+        if (clock.horizon() < want) {
+            clock.catch_up(want);
+            clock.wait_horizon(script ? want : std::max(want, clock.cycles() + Clock::kBatchCycles));
+        }
+        ticks.run_until(want, 1);
+        return;
     }
+    if (script)
+        ticks.run_until(clock.cycles());   // only ticks held while interrupts were off
+    else
+        clock.catch_up(~0ull);
 }
 
 unsigned long Machine::idle_polls() { return keyboard.activity().idle_polls(); }

@@ -12,6 +12,6 @@ struct MachineConfig {
     uint16_t sound_blaster_port = 0x220;  // 0: no Sound Blaster
     bool lpt2_present = true;
     unsigned long far_memory_bytes = 16ul << 20;
-    double time_scale = 1.0;           // machine seconds per host second (tests run faster)
+    bool virtual_time = false;         // the scripted host's clock: time passes only when a test lets it
     std::string start_dir;             // host directory current at start; empty: the process's
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "machine/bios/bios_data.h"
+#include "machine/devices/audio_ring.h"
 #include "machine/clock.h"
 #include "machine/devices/interrupts.h"
 #include "machine/devices/parallel_port.h"
@@ -64,8 +65,11 @@ public:
     uint64_t screen_version() const;
     void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices
     bool in_graphics_mode() const;
-    void start_sound(bool use_sound_card);  // the tick source: sound card, or a timing thread
+    // The pace of the timeline: the sound card's (its ring filled from the
+    // timeline), or the host clock when there is none or none is wanted.
+    void start_sound(bool use_sound_card);
     void stop_sound();
+    AudioRing* sound_ring() { return ring_.get(); }
     void switch_off();                      // ends every wait of the program thread
     // Consecutive polls (mouse reads, key tests) with nothing changed since
     // the last input; 0 right after any input.
@@ -73,9 +77,20 @@ public:
 
     // Machine calls the program has made (not those of interrupt handlers).
     std::atomic<uint64_t> program_calls{0};
+    static constexpr uint64_t kCallsBetweenTicks = 8;
+
+    // At each machine call of the program (the_machine()): every
+    // kCallsBetweenTicks calls, the machine catches up with its timeline.
+    void program_call();
+    // Catches up now: the ticks that are due (at most one while a program
+    // handler holds vector 1Ch, so that the program runs between any two
+    // of them, waiting for it when it is not yet due); on a real pace the
+    // present follows the host. `may_wait` false: never waits.
+    void sync(bool may_wait = true);
 
 private:
-    void let_program_run();
+    bool program_handler() const;
+    std::unique_ptr<AudioRing> ring_;
     std::unique_ptr<SdlAudio> sound_card_;
 };
 

@@ -105,19 +105,19 @@ TEST_F(ScreenTest, WaitForReleaseWaitsForBothButtons)
     });
     ASSERT_TRUE(host.wait_idle());
     host.press(3);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     host.release(1);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 0);
     host.release(2);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(releases, 1);
     host.press(2);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(releases, 1);
     host.release(2);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(releases, 2);
 }
@@ -137,12 +137,12 @@ TEST_F(ScreenTest, DraggingThePositionBarScrollsTheWindow)
     host.move(125, 272);
     ASSERT_TRUE(host.wait_idle());
     host.press(1);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     // The pointer is lifted off while dragging.
     EXPECT_EQ(cut(host.screen(), {190, 416, 211, 424}), cut(bare, {190, 416, 211, 424}));
 
     host.move(300, 272);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(wave_pos, (300 - 120) * 74);
     auto s = host.screen();
     for (int c = 0; c < 640; c += 7)
@@ -150,7 +150,7 @@ TEST_F(ScreenTest, DraggingThePositionBarScrollsTheWindow)
     expect_text_on(s, 292, 310, "13320 to 13960", 3, 8);
 
     host.move(639, 300);   // held inside the bar: x 523 at most, y 279
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(wave_pos, 30000 - 640);
     s = host.screen();
     for (int c = 0; c < 640; ++c)
@@ -159,12 +159,12 @@ TEST_F(ScreenTest, DraggingThePositionBarScrollsTheWindow)
     expect_outline(s, {121 + 29360 / 75, 267, 129 + 29360 / 75, 277}, 11);
 
     host.release(1);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(mouse_toggle, 0);
     EXPECT_EQ(wave_pos, 29360);
     // The lower-panel range holds again.
     host.move(0, 0);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(seen_x, 15);
     EXPECT_EQ(seen_y, 265);
 
@@ -186,13 +186,13 @@ TEST_F(ScreenTest, ThePositionBarDoesNothingInTheWholeSampleView)
     run_on_program_thread(host, scroll_loop);
     ASSERT_TRUE(host.wait_idle());
     host.move(125, 272);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     host.press(1);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     host.move(500, 272);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     host.release(1);
-    host.wait_idle();
+    ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(wave_pos, 0);
     EXPECT_EQ(host.screen(), before);
 }

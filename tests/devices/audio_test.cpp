@@ -109,7 +109,7 @@ TEST(AudioStream, NothingDrivenIsSilence)
 {
     Rig rig;
     std::vector<int16_t> before = rig.render(1000);   // audio not started: silence
-    rig.ticks.start_audio();
+    rig.start_audio();
     rig.program_timer(100);
     start_card(rig);                 // speaker on at level 128
     rig.bus.out(0x37A, 0);           // what playback writes first, whatever the device
@@ -141,7 +141,7 @@ TEST(AudioStream, TonesComeOutWithoutTheImagesOfTheTickRate)
         tone_rate = c.rate;
         start_card(rig);
         rig.program_timer(100);
-        rig.ticks.start_audio();
+        rig.start_audio();
         rig.interrupts.set(0x1C, c.handler);
         std::vector<int16_t> s = rig.render(48000);
         const int from = 9600, to = 48000;   // past the start's transient
@@ -172,12 +172,12 @@ TEST(AudioStream, BlocksOfAnySizeJoinWithoutASeam)
         tone_rate = 1193182.0 / 100;
         start_card(rig);
         rig.program_timer(100);
-        rig.ticks.start_audio();
+        rig.start_audio();
         rig.interrupts.set(0x1C, blaster_tone);
         std::vector<int16_t> all;
         for (int b : blocks) {
             std::vector<int16_t> part(2 * static_cast<size_t>(b));
-            rig.ticks.render(part.data(), b);
+            part = rig.render(b, b);
             all.insert(all.end(), part.begin(), part.end());
         }
         return all;
@@ -196,7 +196,7 @@ TEST(AudioStream, AHeldLevelFadesToZeroWithoutAJumpBack)
     Rig rig;
     start_card(rig);
     rig.program_timer(100);
-    rig.ticks.start_audio();
+    rig.start_audio();
     rig.render(480);
     rig.bus.out(0x22C, 0x10);
     rig.bus.out(0x22C, 0xC0);   // one level, then left standing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/devices/audio_ring.h"
 #include "machine/devices/interrupts.h"
 #include "machine/devices/parallel_port.h"
 #include "machine/devices/port_bus.h"
@@ -21,21 +22,25 @@ inline int frames_for(int n, uint32_t divisor = 100)
 }
 
 struct RigOptions {
-    double time_scale = 1.0;
     uint16_t sound_blaster = 0x220;
     bool lpt2 = true;
     bool foreign_tick_handler = false;
     bool memory_manager = false;
 };
 
+// The devices on a virtual timeline that the test moves itself (this
+// thread is the machine's CPU), with a sound card's ring to drain.
 struct Rig {
     explicit Rig(const RigOptions& o = {})
-        : clock(o.time_scale), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
+        : clock(Clock::Pace::script), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
           lpt1(bus, ParallelPort::kLpt1), lpt2(bus, o.lpt2 ? ParallelPort::kLpt2 : 0),
-          sound_blaster(bus, o.sound_blaster), ticks(clock, interrupts, timer, lpt1, lpt2, sound_blaster)
+          sound_blaster(bus, o.sound_blaster), ticks(clock, interrupts, timer, bus, lpt1, lpt2, sound_blaster),
+          ring(64)
     {
+        clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
+        clock.allow_until(~0ull);
     }
-    ~Rig() { clock.power_off(); ticks.stop(); }
+    ~Rig() { ticks.attach(nullptr); }
 
     // Channel 0, mode 2, low byte then high byte: what playback writes.
     void program_timer(uint16_t divisor)
@@ -44,16 +49,28 @@ struct Rig {
         bus.out(0x40, divisor & 0xFF);
         bus.out(0x40, divisor >> 8);
     }
-    // Renders `frames` as the sound card's callback would, in blocks.
+    // The sound from the present on goes to the card.
+    void start_audio()
+    {
+        ticks.attach(&ring);
+        rendered = 0;
+        base = clock.cycles();
+    }
+    // Moves the timeline on by `frames` of sound and takes them as the
+    // sound card would, in blocks.
     std::vector<int16_t> render(int frames, int block = 512)
     {
         std::vector<int16_t> out(2 * static_cast<size_t>(frames));
         for (int done = 0; done < frames; done += block) {
             int n = std::min(block, frames - done);
-            ticks.render(out.data() + 2 * done, n);
+            rendered += static_cast<uint64_t>(n);
+            clock.catch_up(base + (rendered * TimerChip::kInputHz + TickEngine::kAudioRate - 1) / TickEngine::kAudioRate);
+            ring.pull(out.data() + 2 * done, n);
         }
         return out;
     }
+    // Lets `seconds` of machine time pass.
+    void run_for(double seconds) { clock.catch_up(clock.cycles() + Clock::cycles_for(seconds)); }
 
     Clock clock;
     PortBus bus;
@@ -64,4 +81,7 @@ struct Rig {
     ParallelPort lpt2;
     SoundBlaster sound_blaster;
     TickEngine ticks;
+    AudioRing ring;
+    uint64_t base = 0;       // cycles at the first frame rendered
+    uint64_t rendered = 0;
 };

@@ -105,7 +105,7 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
         if (c.card) reset_card(rig.bus, c.card == 1);
         Vector bios = rig.interrupts.get(0x1C);
         rig.program_timer(100);
-        rig.ticks.start_audio();
+        rig.start_audio();
         rig.interrupts.set(0x1C, c.handler);
         rig.render(frames_for(kPlayed));
         ASSERT_EQ(rig.ticks.ticks(), uint64_t(kPlayed));
@@ -129,7 +129,7 @@ TEST(Routing, ALonePortAfterAPairedRunTurnsMonoAndTheLatchGivesWayToTheDataLines
     Rig rig;
     bus = &rig.bus;
     rig.program_timer(100);
-    rig.ticks.start_audio();
+    rig.start_audio();
     auto run = [&](InterruptHandler h, int ticks) {
         rig.ticks.clear_capture();
         rig.interrupts.set(0x1C, h);

@@ -47,7 +47,7 @@ TEST(TickEngine, AudioDrivenTicksFollowTheFramesExactly)
 {
     Rig rig;
     rig.program_timer(100);
-    rig.ticks.start_audio();
+    rig.start_audio();
     rig.render(48000);
     // Ticks fall at 100, 200, ... cycles: those before 1,193,182 (one second).
     EXPECT_EQ(rig.ticks.ticks(), 11931u);
@@ -62,7 +62,7 @@ TEST(TickEngine, AudioDrivenTicksFollowTheFramesExactly)
 TEST(TickEngine, ReprogrammingStartsTheNewRateAtOnce)
 {
     Rig rig;
-    rig.ticks.start_audio();
+    rig.start_audio();
     rig.render(512);
     EXPECT_EQ(rig.ticks.ticks(), 0u) << "18.2 Hz: the first tick is 55 ms away";
     rig.program_timer(100);

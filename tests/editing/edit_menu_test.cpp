@@ -64,9 +64,9 @@ TEST_F(EditMenu, HeldRedrawRedrawsUntilTheButtonIsReleased)
 {
     enter_edit_menu();
     host->move(at::MENU_X, at::E_REDRAW);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 
     // While the button is held every repeat of the held button redraws the
     // scope (from 0.4 s after the press on): a value changed meanwhile shows
@@ -75,14 +75,14 @@ TEST_F(EditMenu, HeldRedrawRedrawsUntilTheButtonIsReleased)
     for (const auto& c : changes) {
         smp_wave[c.column] = c.value;
         host->wait(0.6);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         EXPECT_EQ(host->pixel(c.column, 256 - c.value), 2) << c.column;
     }
 
     host->release(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     smp_wave[400] = 240;
     host->wait(0.6);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_NE(host->pixel(400, 16), 2);
 }

@@ -82,7 +82,7 @@ void EditorSession::menu_click(int x, int y)
 void EditorSession::away()
 {
     host->move(600, 470);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 }
 
 void EditorSession::mark(int first, int second)

@@ -15,7 +15,7 @@ protected:
     void hover(int x, int y)
     {
         host->move(x, y);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
     // The cross-hair's vertical line at `column`, drawn by exclusive-or
     // over the scope, shows at row 20 (no wave, no grid row there).
@@ -23,9 +23,9 @@ protected:
     void end_with_right_click()
     {
         host->press(2);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         host->release(2);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
 };
 
@@ -42,7 +42,7 @@ TEST_F(FreeForm, FastStrokeSetsEveryColumnItPassesOnePerPoll)
         start_free_form();
         hover(100, 128);
         host->press(1);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         // The pointer is pulled back to the drawing column after every poll;
         // each further hand movement to column 300 advances it by one. A
         // movement that meets the held button's repeat poll is pulled back
@@ -50,12 +50,12 @@ TEST_F(FreeForm, FastStrokeSetsEveryColumnItPassesOnePerPoll)
         for (int k = 0; k < c.polls; ++k) {
             do {
                 host->move(300, stroke_row(k));
-                host->wait_idle();
+                ASSERT_TRUE(host->wait_idle());
             } while (host->machine().mouse.cursor().x == 100 + k);
             ASSERT_EQ(host->machine().mouse.cursor().x, 101 + k);
         }
         host->release(1);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         end_with_right_click();
         away();
 
@@ -104,32 +104,32 @@ TEST_F(FreeForm, RightButtonEndsTheModeOnlyWhenHeldAtAHoveringPoll)
 
     // Right pressed and released during a stroke: not seen, the mode goes on.
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(2);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(2);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     hover(250, 100);
     EXPECT_TRUE(cross_hair_at(250));
     EXPECT_FALSE(cross_hair_at(200));
 
     // Right still held when the stroke ends: the mode ends at once.
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(2);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->wait(0.6);   // the driver reports the held button again
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(2);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_FALSE(cross_hair_at(250));
     // Back in the edit menu: the pointer is held to the lower panel again.
     host->move(300, 100);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     for (int x = 0; x < 640; ++x) ASSERT_FALSE(cross_hair_at(x)) << x;
     menu_click(at::MENU_X, at::E_QUIT);
     // Each stroke began with the pointer on the present value's row, which
@@ -146,16 +146,16 @@ TEST_F(FreeForm, DoesNothingInTheWholeSampleView)
     ASSERT_EQ(zoomed, 1);
     enter_edit_menu();
     host->move(at::MENU_X, at::E_FREE);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     const std::vector<uint8_t> before = host->screen();
     host->click(at::MENU_X, at::E_FREE);
     // Still in the edit menu: a move into the scope is held to the lower panel.
     host->move(300, 100);
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
     host->move(at::MENU_X, at::E_FREE);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_EQ(host->screen(), before);
     EXPECT_EQ(sample(), pattern(2000));
 }

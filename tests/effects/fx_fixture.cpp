@@ -105,19 +105,19 @@ void FxTest::click(int x, int y, int buttons)
 void FxTest::away()
 {
     host->move(600, 470);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 }
 
 void FxTest::drag_knob(const Dialog& d, int to_x)
 {
     host->move(d.x + d.lo() + 30, d.y + 25);   // on the track, off the knob
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->move(to_x, d.y + 25);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 }
 
 void FxTest::do_it(const Dialog& d, int buttons) { click(d.x + 30, d.y + 43, buttons); }

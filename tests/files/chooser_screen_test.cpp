@@ -74,7 +74,7 @@ protected:
     void away()
     {
         host->move(400, 450);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
     void click(int x, int y)
     {

@@ -34,7 +34,7 @@ void EditorTest::save_as(const std::string& typed)
     click(MENU_X, SAVE_Y);
     host->type(typed);
     host->key(13);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 }
 
 void EditorTest::click(int x, int y)
@@ -46,7 +46,7 @@ void EditorTest::click(int x, int y)
 void EditorTest::away()
 {
     host->move(600, 470);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
 }
 
 std::vector<uint8_t> EditorTest::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }

@@ -78,7 +78,7 @@ TEST_F(Load, EmptySampleIgnoresSaveAndPlay)
     click(MENU_X, SAVE_Y);
     host->type("X");
     host->key(13);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     click(MENU_X, PLAY_Y);
     EXPECT_EQ(host->screen(), before);
     EXPECT_FALSE(fs::exists(samples / "X.SMP"));

@@ -129,7 +129,7 @@ TEST_F(Save, TypedNameTakesOnlyFileNameCharacters)
     host->key(0, 0x4B);
     host->type("k");
     host->key(13);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_EQ(name(), "k.SMP");
     EXPECT_TRUE(fs::exists(samples / "k.SMP"));
     EXPECT_FALSE(fs::exists(tree.path() / "up.SMP"));
@@ -141,11 +141,11 @@ TEST_F(Save, EnterWithNoNameAndEscSaveNothing)
     ASSERT_EQ(name(), "");
     click(MENU_X, SAVE_Y);
     host->key(13);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_TRUE(prompt_shown());
     host->type("abc");
     host->key(27);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(name(), "");
     EXPECT_TRUE(fs::is_empty(samples));
@@ -178,7 +178,7 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     click(YES_X, ANSWER_Y);
     EXPECT_TRUE(failure_shown());
     host->key('x');
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_FALSE(failure_shown());
     EXPECT_TRUE(fs::is_directory(samples / "DIR.SMP"));
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "machine/halt.h"
 #include "machine/host/script_host.h"
@@ -49,10 +50,14 @@ void timer_program()
     dos::exit(1);
 }
 
+std::atomic<long> spins{0};
 void spinning_program()
 {
     gfx::init_graph();
-    for (;;) gfx::put_pixel(1, 1, 2);
+    for (;;) {
+        gfx::put_pixel(1, 1, 2);
+        ++spins;
+    }
 }
 
 }  // namespace
@@ -75,7 +80,7 @@ TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
 TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
 {
     ticks_seen = 0;
-    ScriptHost host(test_config("", 1.0));
+    ScriptHost host(test_config(""));
     host.start(timer_program);
     ASSERT_TRUE(host.wait_exit());
     // 1,193,182 / 100 ticks a second of the timer's timeline, which a
@@ -87,8 +92,10 @@ TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
 TEST(ScriptHost, SwitchingOffStopsAProgramThatOnlyDraws)
 {
     auto host = std::make_unique<ScriptHost>();
+    spins = 0;
     host->start(spinning_program);
-    host->wait(0.2);
+    // It never waits, so no machine time passes: look at its progress instead.
+    while (spins < 1000) std::this_thread::yield();
     host.reset();   // must return: the program is stopped, not left running
     SUCCEED();
 }

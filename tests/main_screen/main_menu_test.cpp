@@ -60,7 +60,7 @@ protected:
     }
 
     // Default settings with our sample directory, then the editor past its title screen.
-    void launch(double time_scale = 20.0)
+    void launch()
     {
         std::string cfg = "0\r\n0\r\n";
         for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9})
@@ -69,7 +69,7 @@ protected:
         std::ofstream(root / "start" / "zeb.cfg", std::ios::binary) << cfg;
 
         reset_state();
-        host = std::make_unique<ScriptHost>(test_config((root / "start").string(), time_scale));
+        host = std::make_unique<ScriptHost>(test_config((root / "start").string()));
         host->start(zeb_main);
         ASSERT_TRUE(host->wait_idle());
         host->click(320, 240);   // past the title screen
@@ -81,7 +81,7 @@ protected:
     void away()
     {
         host->move(400, 440);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
 
     void click(int x, int y)
@@ -125,7 +125,7 @@ TEST_F(MainMenuTest, StartUpScreen)
 TEST_F(MainMenuTest, PanningAndTheViewToggle)
 {
     write_sample("wave.smp", 40001);
-    launch(1.0);   // real time: a click stays shorter than the button's repeat delay
+    launch();   // real time: a click stays shorter than the button's repeat delay
     load_first_file();
     ASSERT_GE(length, 30001);
     ASSERT_EQ(wave_pos, 0);
@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, PanningAndTheViewToggle)
     // Holding the button with Shift pans on and on, 10 samples a turn.
     host->set_shift(true);
     host->move(MENU_X, PAN_RIGHT_Y);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(1);
     host->wait(1.0);
     host->release(1);
@@ -179,7 +179,7 @@ TEST_F(MainMenuTest, PanningAndTheViewToggle)
 
 TEST_F(MainMenuTest, DefaultSampleDoesNotPanRight)
 {
-    launch(1.0);
+    launch();
     click(MENU_X, PAN_RIGHT_Y);
     EXPECT_EQ(wave_pos, 0);
     expect_position_text("    0 to   640");
@@ -192,11 +192,11 @@ TEST_F(MainMenuTest, DraggingThePositionBarToItsRightEndShowsTheLastSamples)
     load_first_file();
     const BarGeometry g = bar_geometry(length);
     host->move(g.left + 2, 272);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->move(639, 272);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
     away();
     EXPECT_EQ(wave_pos, length - 640);
@@ -209,11 +209,11 @@ TEST_F(MainMenuTest, DraggingThePositionBarToItsRightEndShowsTheLastSamples)
     click(MENU_X, WHOLE_Y);
     const auto whole = host->screen();
     host->move(g.left + 100, 272);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->move(g.left + 10, 272);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release(1);
     away();
     EXPECT_EQ(wave_pos, length - 640);

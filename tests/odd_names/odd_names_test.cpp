@@ -108,7 +108,7 @@ protected:
     {
         host->click(x, y);
         host->move(600, 470);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
     static constexpr int LOAD_X = 60, LOAD_Y = 298;
     static int row_y(int r) { return 298 + 10 * r; }

@@ -165,7 +165,7 @@ TEST_F(PlaybackTest, SoundBlasterGetsCommand10hThenTheByteWhenReady)
 TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
 {
     setup = {0, 3000};
-    ScriptHost host(test_config("", 5.0));
+    ScriptHost host(test_config(""));
     host.machine().ports.out(0x61, 0x03);
     Vector before = host.machine().interrupts.get(0x1C);
     dos::Time start = host.machine().files.get_time();
@@ -224,7 +224,7 @@ TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
     for (int slow : {0, 1}) {
         reset_state();
         setup = {0, 12000, slow ? 200 : 100, static_cast<uint16_t>(slow ? 2 : 1)};
-        ScriptHost host(test_config("", 2.0));
+        ScriptHost host(test_config(""));
         auto data = writes_to(run(host), {0x378});
         took[slow] = double(data.size()) * setup.timer_speed / 1193182.0;
         if (slow) {
@@ -241,7 +241,7 @@ TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
 TEST_F(PlaybackTest, FullBlockWithStepTwoEndsAfterItsLastEvenPosition)
 {
     setup = {0, 65535, 200, 2};
-    ScriptHost host(test_config("", 40.0));
+    ScriptHost host(test_config(""));
     auto w = writes_to(run(host), {0x378});
     ASSERT_EQ(w.size(), 32768u);   // positions 0, 2, ..., 65,534
     EXPECT_EQ(w.back().value, block[65534]);

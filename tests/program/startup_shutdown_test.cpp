@@ -46,7 +46,7 @@ struct ProgramTest : ::testing::Test {
 
 TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
 {
-    ScriptHost host(test_config(dir.string(), 20.0));
+    ScriptHost host(test_config(dir.string()));
     host.start(zeb_main);
     ASSERT_TRUE(host.wait_idle());
     host.click(320, 240);                    // through the title screen
@@ -70,7 +70,7 @@ TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
 
 TEST_F(ProgramTest, QuitWithNoKeepsTheProgramRunning)
 {
-    ScriptHost host(test_config(dir.string(), 20.0));
+    ScriptHost host(test_config(dir.string()));
     host.start(zeb_main);
     ASSERT_TRUE(host.wait_idle());
     host.click(320, 240);

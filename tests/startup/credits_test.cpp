@@ -43,7 +43,7 @@ struct CreditsTest : ::testing::Test {
 
 TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 {
-    ScriptHost host(test_config("", 2.0));
+    ScriptHost host(test_config(""));
     double start = host.machine().clock.now();
     host.start(credits_program);
     ASSERT_TRUE(host.wait_exit());
@@ -59,7 +59,7 @@ TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 
 TEST_F(CreditsTest, LinesRiseOnePixelPerStep)
 {
-    ScriptHost host(test_config("", 0.25));   // slow: steps of 200 ms host time
+    ScriptHost host(test_config(""));   // slow: steps of 200 ms host time
     host.start(credits_program);
     // Watch the first line's top edge rise step by step, looking ten times a step.
     std::vector<int> tops;
@@ -74,7 +74,7 @@ TEST_F(CreditsTest, LinesRiseOnePixelPerStep)
 
 TEST_F(CreditsTest, EscSkipsOtherKeysDoNotAndWaitingKeysAreDiscarded)
 {
-    ScriptHost host(test_config("", 10.0));
+    ScriptHost host(test_config(""));
     // Keys typed before the roll starts are thrown away: an Esc among them
     // does not cut the roll short.
     host.key(KEY_ESC);

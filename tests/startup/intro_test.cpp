@@ -84,7 +84,7 @@ TEST_F(IntroTest, SoundBlasterSearchStopsAtTheCardOrTriesEveryPort)
     };
     for (const Case& c : cases) {
         reset_state();
-        MachineConfig config = test_config("", 50.0);
+        MachineConfig config = test_config("");
         config.sound_blaster_port = c.card;
         ScriptHost host(config);
         host.machine().ports.start_trace();

@@ -88,7 +88,7 @@ TEST_F(PatchScreen, SlidersStopAtTheirLimits)
 TEST_F(PatchScreen, ClickWithoutMovementKeepsValueAndPointer)
 {
     host->move(120, 400);   // on the first order track, away from its marker
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     const std::vector<uint8_t> before = host->screen();
     host->click(120, 400);
     EXPECT_EQ(first, 25);
@@ -141,7 +141,7 @@ TEST_F(PatchScreen, EnvelopeArrowsAndTheEditLabel)
 {
     // "Edit" does nothing while a preset is selected.
     host->move(370, 330);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     const std::vector<uint8_t> before = host->screen();
     host->click(370, 330);
     EXPECT_EQ(host->screen(), before);
@@ -196,14 +196,14 @@ TEST_F(PatchScreen, DrawingModeWritesEveryColumnOfAFastSweep)
     // Vertical movement alone, with the button held, changes nothing.
     host->press();
     host->move(551, 370);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->release();
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_EQ(prog_env[49], 74) << "the default height of column 49";
     EXPECT_EQ(prog_env[0], 50);
 
     host->move(502, 381);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_EQ(env_x, 502);
     host->press();
     sweep_right(*host, 381);
@@ -235,7 +235,7 @@ TEST_F(PatchScreen, RightClickShufflesOnceLeftHoldKeepsShuffling)
 {
     auto values = [] { return std::vector<int>{first, second, third, amp1, amp2, amp3}; };
     host->move(250, 329);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press(2);
     ASSERT_TRUE(host->wait_idle());
     // The first round waits for the release with the fields cleared.
@@ -265,7 +265,7 @@ TEST_F(PatchScreen, RightClickShufflesOnceLeftHoldKeepsShuffling)
     host->wait(1.0);
     const std::vector<int> later = values();
     host->release(1);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     EXPECT_NE(early, later) << "holding the left button keeps shuffling";
 }
 
@@ -274,14 +274,14 @@ TEST_F(PatchScreen, LeavingAndReenteringRestoresPattern1AndTheDefaultUserPattern
     for (int k = 0; k < 5; ++k) host->click(352, 350);
     host->click(370, 330);
     host->move(502, 420);
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->press();
     for (int k = 0; k < 30; ++k) {
         host->move(540, 420);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     host->release();
-    host->wait_idle();
+    ASSERT_TRUE(host->wait_idle());
     host->key(27);
     ASSERT_TRUE(host->wait_idle());
     ASSERT_NE(user_pattern(), default_user_pattern());

@@ -54,13 +54,13 @@ protected:
     void drag(int x, int y, int to_x, int buttons = 1)
     {
         host->move(x, y);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         host->press(buttons);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         host->move(to_x, y);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
         host->release(buttons);
-        host->wait_idle();
+        ASSERT_TRUE(host->wait_idle());
     }
 
     // Reads `chars` characters of the 8 x 8 font drawn in `color` at (x, y):

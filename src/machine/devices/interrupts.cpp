@@ -1,7 +1,6 @@
 #include "machine/devices/interrupts.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -49,19 +48,15 @@ void Interrupts::set(int number, InterruptHandler handler)
 void Interrupts::disable()
 {
     if (inside_interrupt) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    cv_.wait(lock, [this] { return !in_service_; });
+    std::lock_guard<std::mutex> lock(mutex_);
     disabled_ = true;
 }
 
 void Interrupts::enable()
 {
     if (inside_interrupt) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        disabled_ = false;
-    }
-    cv_.notify_all();
+    std::lock_guard<std::mutex> lock(mutex_);
+    disabled_ = false;
 }
 
 bool Interrupts::enabled() const
@@ -70,31 +65,13 @@ bool Interrupts::enabled() const
     return !disabled_;
 }
 
-bool Interrupts::service(const std::function<void()>& body, const std::function<bool()>& keep_waiting)
+void Interrupts::service(const std::function<void()>& body)
 {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (disabled_) {
-            if (!keep_waiting()) return false;
-            cv_.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        in_service_ = true;
-    }
-    struct Done {
-        Interrupts* self;
-        ~Done()
-        {
-            inside_interrupt = false;
-            {
-                std::lock_guard<std::mutex> lock(self->mutex_);
-                self->in_service_ = false;
-            }
-            self->cv_.notify_all();
-        }
-    } done{this};
-    inside_interrupt = true;
+    struct Inside {
+        Inside() { inside_interrupt = true; }
+        ~Inside() { inside_interrupt = false; }
+    } inside;
     body();
-    return true;
 }
 
 bool Interrupts::in_interrupt() { return inside_interrupt; }

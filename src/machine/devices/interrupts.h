@@ -7,15 +7,14 @@
 //   67h  with a memory manager, the driver's entry in segment 0D40h, whose
 //        device header carries the name "EMMXXXX0" at offset 0Ah (see peek).
 //
-// disable()/enable() work the interrupt flag: an interrupt (service()) never
-// runs its body while interrupts are disabled, it waits for enable(). The
-// flag is not a counter: disable twice, enable once, and interrupts are on,
+// disable()/enable() work the interrupt flag: the tick engine holds a due
+// interrupt while interrupts are disabled, until enable(). The flag is not
+// a counter: disable twice, enable once, and interrupts are on,
 // as with CLI/STI. Inside an interrupt body interrupts are already off, so
 // disable()/enable() called there (handlers bracket their work with them)
 // do nothing.
 #pragma once
 #include <array>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -47,10 +46,10 @@ public:
     void enable();
     bool enabled() const;
 
-    // Runs `body` as an interrupt: waits while interrupts are disabled, then
-    // runs it with interrupts off for the program. Gives up, returning
-    // false, when `keep_waiting` says so during the wait (switching off).
-    bool service(const std::function<void()>& body, const std::function<bool()>& keep_waiting);
+    // Runs `body` as an interrupt, on the program thread between two of its
+    // machine calls: with interrupts off for the program, and its machine
+    // calls counted as the handler's.
+    void service(const std::function<void()>& body);
     // Calls the handler on vector `number` (nothing for a null handler).
     // Only from inside service().
     void call(int number) const;
@@ -61,10 +60,8 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable cv_;
     std::array<Vector, 256> table_{};
     std::vector<InterruptHandler> program_handlers_;
     bool memory_manager_;
     bool disabled_ = false;
-    bool in_service_ = false;
 };

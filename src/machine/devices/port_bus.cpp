@@ -45,10 +45,21 @@ uint8_t PortBus::in(uint16_t port)
 
 void PortBus::out(uint16_t port, uint8_t value)
 {
+    Observer observer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (tracing_) trace_.push_back({port, value, true});
+        int16_t o = owner_[port];
+        if (o >= 0 && bindings_[o].write) bindings_[o].write(port, value);
+        observer = observer_;
+    }
+    if (observer) observer(port);
+}
+
+void PortBus::set_write_observer(Observer observer)
+{
     std::lock_guard<std::mutex> lock(mutex_);
-    if (tracing_) trace_.push_back({port, value, true});
-    int16_t o = owner_[port];
-    if (o >= 0 && bindings_[o].write) bindings_[o].write(port, value);
+    observer_ = std::move(observer);
 }
 
 void PortBus::start_trace()

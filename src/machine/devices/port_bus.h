@@ -33,6 +33,11 @@ public:
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
 
+    // Called after every write, once the device has taken it (the sound
+    // output listens here, to hear a level at the moment it is written).
+    using Observer = std::function<void(uint16_t port)>;
+    void set_write_observer(Observer observer);
+
     // Records every access, in order, until stop_trace().
     void start_trace();
     std::vector<Access> stop_trace();
@@ -49,5 +54,6 @@ private:
     std::vector<int16_t> owner_;     // per port: index into bindings_, -1 unclaimed
     std::vector<Binding> bindings_;
     bool tracing_ = false;
+    Observer observer_;
     std::vector<Access> trace_;
 };

@@ -51,7 +51,7 @@ void DosFiles::sleep(unsigned seconds) { wait(seconds); }
 
 void DosFiles::wait(double seconds)
 {
-    double until = clock_.now() + seconds;
+    const uint64_t until = clock_.cycles() + Clock::cycles_for(seconds);
     // A wake-up for input ends a sleep early; a delay goes on to its end.
-    while (clock_.now() < until) clock_.sleep_until(until);
+    while (clock_.cycles() < until) clock_.sleep_to(until);
 }

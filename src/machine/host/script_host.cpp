@@ -1,43 +1,40 @@
 #include "machine/host/script_host.h"
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "machine/graphics/png_writer.h"
 #include "machine/halt.h"
 #include "machine/machine_impl.h"
 
-MachineConfig test_config(const std::string& start_dir, double time_scale)
+namespace {
+// Host seconds one step of machine time may take before a test gives up
+// on the program (one stuck in a loop that never waits).
+constexpr double kHostLimit = 120.0;
+constexpr uint64_t kIdleStep = Clock::kHz / 1000;   // 1 ms
+}  // namespace
+
+MachineConfig test_config(const std::string& start_dir)
 {
     MachineConfig config;
     config.start_dir = start_dir;
-    config.time_scale = time_scale;
+    config.virtual_time = true;
     return config;
 }
 
 struct ScriptHost::Impl {
-    explicit Impl(const MachineConfig& config) : machine(config) {}
+    explicit Impl(MachineConfig config) : machine((config.virtual_time = true, config)) {}
     Machine machine;
     std::thread cpu;
     std::atomic<int> status{-1};
     std::atomic<bool> running{false};
     int buttons = 0;
-    int x = 0, y = 0;
 };
-
-namespace {
-void host_sleep(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-}  // namespace
 
 ScriptHost::ScriptHost(const MachineConfig& config) : impl_(std::make_unique<Impl>(config))
 {
     switch_on(&impl_->machine);
-    impl_->machine.start_sound(false);
 }
 
 ScriptHost::~ScriptHost()
@@ -62,15 +59,26 @@ void ScriptHost::start(void (*program)())
         }
         impl_->status = s;
         impl_->running = false;
+        impl_->machine.clock.notify_observers();
     });
 }
 
-void ScriptHost::move(int x, int y)
+bool ScriptHost::run_to(uint64_t cycles)
 {
-    impl_->x = x;
-    impl_->y = y;
-    impl_->machine.host_mouse_motion(x, y);
+    Clock& clock = impl_->machine.clock;
+    clock.allow_until(cycles);
+    if (!impl_->running) {
+        // No program: the test's thread is the machine's CPU.
+        try {
+            clock.catch_up(cycles);
+        } catch (const MachineHalt&) {
+        }
+        return true;
+    }
+    return clock.wait_parked([this] { return !impl_->running.load(); }, kHostLimit);
 }
+
+void ScriptHost::move(int x, int y) { impl_->machine.host_mouse_motion(x, y); }
 
 void ScriptHost::press(int buttons)
 {
@@ -84,15 +92,20 @@ void ScriptHost::release(int buttons)
     impl_->machine.host_mouse_buttons(impl_->buttons);
 }
 
+void ScriptHost::settle(const char* what)
+{
+    if (!wait_idle() && !exited()) throw std::runtime_error(std::string("the program did not settle after ") + what);
+}
+
 void ScriptHost::click(int x, int y, int buttons)
 {
     // A quick click: the driver reports a press and release that both fall
     // between two reads, so the button is never held long enough to repeat.
     move(x, y);
-    wait_idle();
+    settle("a move");
     press(buttons);
     release(buttons);
-    wait_idle();
+    settle("a click");
 }
 
 void ScriptHost::key(int ascii, int scan) { impl_->machine.host_key(ascii, scan); }
@@ -101,7 +114,7 @@ void ScriptHost::type(const std::string& text)
 {
     for (char c : text) {
         key(static_cast<unsigned char>(c), 0);
-        wait_idle();
+        settle("a key");
     }
 }
 
@@ -109,27 +122,27 @@ void ScriptHost::set_shift(bool left, bool right) { impl_->machine.host_shift(le
 
 bool ScriptHost::wait_idle(double timeout_seconds)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
+    Clock& clock = impl_->machine.clock;
+    const uint64_t limit = clock.allowed() + Clock::cycles_for(timeout_seconds);
     uint64_t version = impl_->machine.screen_version();
-    unsigned stable = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (clock.allowed() < limit) {
+        if (!impl_->running) return false;
+        if (!run_to(clock.allowed() + kIdleStep)) return false;
         if (!impl_->running) return false;
         uint64_t v = impl_->machine.screen_version();
         if (v != version) {
             version = v;
-            stable = 0;
-        } else if (impl_->machine.idle_polls() >= 3) {
-            if (++stable >= 2) return true;
+            continue;
         }
-        host_sleep(0.001);
+        if (impl_->machine.idle_polls() >= 3) return true;
     }
     return false;
 }
 
 bool ScriptHost::wait_exit(double timeout_seconds)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_seconds);
-    while (impl_->running && std::chrono::steady_clock::now() < deadline) host_sleep(0.002);
+    Clock& clock = impl_->machine.clock;
+    if (impl_->running) run_to(clock.allowed() + Clock::cycles_for(timeout_seconds));
     if (impl_->running) return false;
     if (impl_->cpu.joinable()) impl_->cpu.join();
     return true;
@@ -137,8 +150,17 @@ bool ScriptHost::wait_exit(double timeout_seconds)
 
 void ScriptHost::wait(double seconds)
 {
-    host_sleep(seconds / impl_->machine.clock.scale());
+    Clock& clock = impl_->machine.clock;
+    run_to(clock.allowed() + Clock::cycles_for(seconds));
 }
+
+void ScriptHost::hold(const std::function<void()>& fn)
+{
+    if (impl_->running) run_to(impl_->machine.clock.allowed());
+    fn();
+}
+
+double ScriptHost::now() { return impl_->machine.clock.now(); }
 
 uint8_t ScriptHost::pixel(int x, int y) { return impl_->machine.graphics.pixel(x, y); }
 

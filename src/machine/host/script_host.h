@@ -1,8 +1,15 @@
 // A scripted host for tests: the program runs on its own thread exactly as
 // it runs for a user, while the test moves and clicks the mouse, types,
-// waits until the program is idle and then reads what came out.
+// lets machine time pass and then reads what came out.
+//
+// Time is virtual: machine time passes only when the test lets it (wait,
+// wait_idle, wait_exit), exactly and at once, however fast or loaded the
+// host is. The program runs until it needs time beyond what was let pass,
+// and is then parked; the waits return once it is parked (or has ended),
+// so what the test reads afterwards is the program's state at that moment.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +24,8 @@ struct TickLevels {
     uint8_t right;
 };
 
-// A machine for tests: fast time, a start directory of the test's choosing.
-MachineConfig test_config(const std::string& start_dir = "", double time_scale = 20.0);
+// A machine for tests: virtual time, a start directory of the test's choosing.
+MachineConfig test_config(const std::string& start_dir = "");
 
 class ScriptHost {
 public:
@@ -36,17 +43,26 @@ public:
     void move(int x, int y);
     void press(int buttons = 1);      // bit 0 left, bit 1 right
     void release(int buttons = 3);
-    void click(int x, int y, int buttons = 1);   // move, wait idle, press and release at once, wait idle
+    // Move, let the program settle, press and release at once, let it
+    // settle. Throws std::runtime_error when the program neither comes to
+    // rest nor ends (within wait_idle's default time).
+    void click(int x, int y, int buttons = 1);
     void key(int ascii, int scan = 0);
-    void type(const std::string& text);
+    void type(const std::string& text);   // key by key, settling after each (throws like click)
     void set_shift(bool left, bool right = false);
 
-    // Waits until the program polls with nothing changing (true), or the
-    // program ended, or the time ran out (false).
-    bool wait_idle(double timeout_seconds = 20.0);
-    bool wait_exit(double timeout_seconds = 60.0);
-    // Lets `seconds` of machine time pass.
+    // Lets machine time pass, 1 ms at a time, until the program polls its
+    // input with nothing changing and the screen stays as it is (true), or
+    // the program ended, or `timeout_seconds` of machine time passed (false).
+    [[nodiscard]] bool wait_idle(double timeout_seconds = 20.0);
+    // Lets up to `timeout_seconds` of machine time pass until the program ends.
+    [[nodiscard]] bool wait_exit(double timeout_seconds = 60.0);
+    // Lets exactly `seconds` of machine time pass.
     void wait(double seconds);
+    // Runs `fn` on the test's thread while the program is parked at a
+    // machine call, so that it may read or change program state.
+    void hold(const std::function<void()>& fn);
+    double now();                     // machine seconds since power-on
 
     // Output.
     uint8_t pixel(int x, int y);
@@ -60,5 +76,7 @@ public:
 
 private:
     struct Impl;
+    bool run_to(uint64_t cycles);
+    void settle(const char* what);
     std::unique_ptr<Impl> impl_;
 };

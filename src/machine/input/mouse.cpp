@@ -65,19 +65,22 @@ mouse::Status Mouse::status()
         return {0, 0, 0};
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    double wait_end = -1;
+    const uint64_t poll_wait = Clock::cycles_for(POLL_WAIT);
+    const uint64_t interval = Clock::cycles_for(REPEAT_INTERVAL);
+    uint64_t wait_end = 0;
+    bool waiting = false;
     for (;;) {
         Report r = report_locked();
         uint64_t keys = activity_.key_events();
-        double now = clock_.now();
+        uint64_t now = clock_.cycles();
         bool held = (buttons_ & 3) != 0;
         bool answer = dirty_ || r != last_ || keys != keys_seen_;
         if (!answer && held && now >= next_repeat_) {
-            while (next_repeat_ <= now) next_repeat_ += REPEAT_INTERVAL;
+            while (next_repeat_ <= now) next_repeat_ += interval;
             activity_.repeat_answered();
             answer = true;
         }
-        if (!answer && !held && wait_end >= 0 && now >= wait_end) answer = true;
+        if (!answer && !held && waiting && now >= wait_end) answer = true;
         if (answer) {
             dirty_ = false;
             pressed_ = 0;
@@ -86,12 +89,15 @@ mouse::Status Mouse::status()
             return {r.buttons, r.x, r.y};
         }
         if (!activity_.quiet_poll(keys)) continue;   // a key arrived just now
-        if (wait_end < 0) wait_end = now + POLL_WAIT;
+        if (!waiting) {
+            waiting = true;
+            wait_end = now + poll_wait;
+        }
         // Sleep in slices of at most POLL_WAIT: an input that lands just
         // before the sleep begins is then seen within one slice.
-        double until = std::min(held ? next_repeat_ : wait_end, now + POLL_WAIT);
+        uint64_t until = std::min(held ? next_repeat_ : wait_end, now + poll_wait);
         lock.unlock();
-        clock_.sleep_until(until);
+        clock_.sleep_to(until);
         lock.lock();
     }
 }
@@ -174,7 +180,7 @@ void Mouse::host_buttons(int mask)
         std::lock_guard<std::mutex> lock(mutex_);
         if (mask == buttons_) return;
         int newly = mask & ~buttons_;
-        if (newly) next_repeat_ = clock_.now() + REPEAT_DELAY;
+        if (newly) next_repeat_ = clock_.cycles() + Clock::cycles_for(REPEAT_DELAY);
         pressed_ |= newly;
         buttons_ = mask;
         dirty_ = true;

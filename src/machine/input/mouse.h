@@ -72,7 +72,7 @@ private:
     bool dirty_ = true;                      // host input since the last read
     Report last_{0, 0, 0};
     uint64_t keys_seen_ = 0;
-    double next_repeat_ = 0;
+    uint64_t next_repeat_ = 0;              // cycles
     int cursor_level_ = -1;                  // visible at 0, as the driver counts
     uint64_t cursor_changes_ = 0;
 };

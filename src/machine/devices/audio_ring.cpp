@@ -1,0 +1,105 @@
+#include "machine/devices/audio_ring.h"
+
+#include <algorithm>
+
+AudioRing::AudioRing(int lead_frames) : lead_(lead_frames), buffer_(2 * kCapacity, 0) {}
+
+int64_t AudioRing::host_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(host_clock::now().time_since_epoch()).count();
+}
+
+void AudioRing::push(const int16_t* frames, size_t count)
+{
+    uint64_t w = written_.load(std::memory_order_relaxed);
+    uint64_t r = read_.load(std::memory_order_acquire);
+    size_t room = kCapacity - static_cast<size_t>(w - r);
+    size_t n = std::min(count, room);
+    for (size_t i = 0; i < n; ++i) {
+        size_t at = static_cast<size_t>((w + i) & (kCapacity - 1));
+        buffer_[2 * at] = frames[2 * i];
+        buffer_[2 * at + 1] = frames[2 * i + 1];
+    }
+    written_.store(w + n, std::memory_order_release);
+    if (n < count) overflowed_.fetch_add(count - n, std::memory_order_relaxed);
+}
+
+uint64_t AudioRing::estimated_position() const
+{
+    uint64_t r = read_.load(std::memory_order_acquire);
+    int64_t last = last_pull_ns_.load(std::memory_order_acquire);
+    int block = block_.load(std::memory_order_relaxed);
+    if (last == 0 || block == 0) return r;
+    double since = double(host_ns() - last) * 1e-9;
+    double ahead = std::clamp(since * kRate, 0.0, double(block));
+    return r + static_cast<uint64_t>(ahead);
+}
+
+uint64_t AudioRing::allowed() const { return estimated_position() + static_cast<uint64_t>(lead_); }
+
+double AudioRing::host_seconds_until(uint64_t frames) const
+{
+    uint64_t a = allowed();
+    if (frames <= a) return 0.0;
+    return double(frames - a) / kRate;
+}
+
+void AudioRing::pull(int16_t* out, int frames)
+{
+    if (frames <= 0) return;
+    uint64_t r = read_.load(std::memory_order_relaxed);
+    uint64_t w = written_.load(std::memory_order_acquire);
+    uint64_t held = w - r;
+    size_t n = static_cast<size_t>(std::min<uint64_t>(held, static_cast<uint64_t>(frames)));
+    for (size_t i = 0; i < n; ++i) {
+        size_t at = static_cast<size_t>((r + i) & (kCapacity - 1));
+        out[2 * i] = buffer_[2 * at];
+        out[2 * i + 1] = buffer_[2 * at + 1];
+    }
+    if (n > 0) {
+        last_[0] = out[2 * n - 2];
+        last_[1] = out[2 * n - 1];
+    }
+    for (size_t i = n; i < static_cast<size_t>(frames); ++i) {
+        out[2 * i] = last_[0];
+        out[2 * i + 1] = last_[1];
+    }
+    read_.store(r + n, std::memory_order_release);
+    last_pull_ns_.store(host_ns(), std::memory_order_release);
+    block_.store(frames, std::memory_order_relaxed);
+
+    callbacks_.fetch_add(1, std::memory_order_relaxed);
+    frames_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    if (n < static_cast<size_t>(frames)) {
+        dropouts_.fetch_add(1, std::memory_order_relaxed);
+        bridged_.fetch_add(static_cast<uint64_t>(frames) - n, std::memory_order_relaxed);
+    }
+    lead_sum_.fetch_add(held, std::memory_order_relaxed);
+    if (held > lead_max_.load(std::memory_order_relaxed)) lead_max_.store(held, std::memory_order_relaxed);
+    if (held < lead_min_.load(std::memory_order_relaxed)) lead_min_.store(held, std::memory_order_relaxed);
+}
+
+AudioRing::Stats AudioRing::stats() const
+{
+    Stats s;
+    s.callbacks = callbacks_.load(std::memory_order_relaxed);
+    s.frames = frames_.load(std::memory_order_relaxed);
+    s.dropouts = dropouts_.load(std::memory_order_relaxed);
+    s.bridged = bridged_.load(std::memory_order_relaxed);
+    s.overflowed = overflowed_.load(std::memory_order_relaxed);
+    s.block = block_.load(std::memory_order_relaxed);
+    const double ms = 1000.0 / kRate;
+    if (s.callbacks) {
+        s.lead_mean_ms = double(lead_sum_.load(std::memory_order_relaxed)) / double(s.callbacks) * ms;
+        s.lead_worst_ms = double(lead_max_.load(std::memory_order_relaxed)) * ms;
+        s.lead_least_ms = double(lead_min_.load(std::memory_order_relaxed)) * ms;
+    }
+    return s;
+}
+
+void AudioRing::reset_stats()
+{
+    for (auto* a : {&callbacks_, &frames_, &dropouts_, &bridged_, &overflowed_, &lead_sum_, &lead_max_})
+        a->store(0, std::memory_order_relaxed);
+    lead_min_.store(~0ull, std::memory_order_relaxed);
+}
