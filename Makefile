@@ -1,11 +1,11 @@
 # make          build the editor as build/zeb
 # make run      install what is missing, build, open the editor
-# make test     install what is missing, build normal and sanitizer builds, run every test
+# make test     install what is missing, build normal, address/undefined and thread sanitizer builds, run every test
 # make bench    run the benchmarks
 # make fuzz     run every fuzz target long (FUZZ_RUNS runs each, FUZZ_JOBS workers; docs/fuzzing.md)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build build-asan run test bench fuzz clean
+.PHONY: all deps build build-asan build-tsan run test bench fuzz clean
 
 all: build
 
@@ -20,12 +20,20 @@ build-asan:
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZEB_SANITIZE=ON >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 
+# Threads: the program thread, the test's thread, the sound card's. The
+# walk-through runs a real window in real time and the fuzz targets have a
+# build of their own, so this leg leaves them out.
+build-tsan:
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEB_TSAN=ON >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+
 run: deps build
 	./build/zeb
 
-test: deps build build-asan
+test: deps build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough|fuzz_.*|fuzzers_skipped)$$'
 
 bench: deps build
 	./build/zeb_bench
@@ -45,4 +53,4 @@ fuzz: deps build
 	done
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

@@ -77,7 +77,11 @@ public:
 
     // Machine calls the program has made (not those of interrupt handlers).
     std::atomic<uint64_t> program_calls{0};
-    static constexpr uint64_t kCallsBetweenTicks = 8;
+    // The program's share of the machine between two ticks, in machine
+    // calls: more than the play loop needs to see the end of the sample
+    // and take its handler off vector 1Ch (a pass of the loop and the way
+    // out make about ten).
+    static constexpr uint64_t kCallsBetweenTicks = 32;
 
     // At each machine call of the program (the_machine()): every
     // kCallsBetweenTicks calls, the machine catches up with its timeline.

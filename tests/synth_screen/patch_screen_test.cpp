@@ -179,9 +179,11 @@ namespace {
 // the pointer jumps ahead, the drawing follows one column per step.
 void sweep_right(ScriptHost& host, int y)
 {
-    for (int k = 0; k < 5000 && env_x < 600; ++k) {
+    int x = 0;
+    for (int k = 0; k < 5000 && x < 600; ++k) {
         host.move(600, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.wait(0.001);
+        host.hold([&] { x = env_x; });
     }
     host.wait(0.5);
 }
@@ -278,7 +280,7 @@ TEST_F(PatchScreen, LeavingAndReenteringRestoresPattern1AndTheDefaultUserPattern
     host->press();
     for (int k = 0; k < 30; ++k) {
         host->move(540, 420);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host->wait(0.001);
     }
     host->release();
     ASSERT_TRUE(host->wait_idle());
