@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-AudioRing::AudioRing(int lead_frames) : lead_(lead_frames), buffer_(2 * kCapacity, 0) {}
+AudioRing::AudioRing(int lead_frames) : lead_(lead_frames), buffer_(2 * kCapacity, 0), created_ns_(host_ns()) {}
 
 int64_t AudioRing::host_ns()
 {
@@ -29,8 +29,12 @@ uint64_t AudioRing::estimated_position() const
     uint64_t r = read_.load(std::memory_order_acquire);
     int64_t last = last_pull_ns_.load(std::memory_order_acquire);
     int block = block_.load(std::memory_order_relaxed);
-    if (last == 0 || block == 0) return r;
-    double since = double(host_ns() - last) * 1e-9;
+    double since = double(host_ns() - (last ? last : created_ns_)) * 1e-9;
+    // A card that has stopped asking (a stalled or suspended sound server,
+    // or one that never started) must not stop the machine: past kStall
+    // the host clock stands in for it.
+    if (since > kStall) return r + static_cast<uint64_t>((since - kStall) * kRate);
+    if (last == 0) return r;
     double ahead = std::clamp(since * kRate, 0.0, double(block));
     return r + static_cast<uint64_t>(ahead);
 }

@@ -11,6 +11,7 @@
 // that the producer keeps an even lead instead of filling in jumps.
 // Bridged frames are not taken from the ring: after a gap the stream goes
 // on where it stopped, and the timeline falls behind the host by the gap.
+// A card that stops asking altogether hands the pace to the host clock.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,7 @@ class AudioRing {
 public:
     static constexpr int kRate = 48000;
     static constexpr size_t kCapacity = 16384;   // frames (341 ms), a power of two
+    static constexpr double kStall = 0.25;         // host seconds without a callback: the card has stalled
 
     explicit AudioRing(int lead_frames);
     AudioRing(const AudioRing&) = delete;
@@ -68,6 +70,7 @@ private:
     std::atomic<int64_t> last_pull_ns_{0};
     std::atomic<int> block_{0};
     int16_t last_[2] = {0, 0};        // consumer only
+    const int64_t created_ns_;
 
     std::atomic<uint64_t> callbacks_{0}, frames_{0}, dropouts_{0}, bridged_{0}, overflowed_{0};
     std::atomic<uint64_t> lead_sum_{0}, lead_max_{0}, lead_min_{~0ull};
