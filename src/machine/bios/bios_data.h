@@ -34,7 +34,7 @@ public:
     uint8_t byte(uint8_t offset) const;
     void set_byte(uint8_t offset, uint8_t value);
 
-    // Timer ticks: raised by every timer interrupt (tick thread).
+    // Timer ticks: raised by every timer interrupt (on the program thread).
     void tick() { ticks_.fetch_add(1, std::memory_order_relaxed); }
     uint32_t ticks() const { return ticks_.load(std::memory_order_relaxed); }
 

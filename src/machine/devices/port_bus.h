@@ -1,7 +1,7 @@
 // The I/O bus: inportb/outportb reach the device that claimed the port.
 // A port no device claims reads FFh and ignores writes, as on a PC bus
 // with nothing answering. Accesses may come from the program thread and
-// from the tick thread; the bus serialises them like a single CPU would.
+// from a test's thread; the bus serialises them like a single CPU would.
 #pragma once
 #include <cstdint>
 #include <functional>
