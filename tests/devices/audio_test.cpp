@@ -211,3 +211,139 @@ TEST(AudioStream, AHeldLevelFadesToZeroWithoutAJumpBack)
     EXPECT_LT(std::abs(s[s.size() - 2]), 16);
     EXPECT_EQ(rig.ticks.capture().back().left, 0xC0) << "the capture keeps the level itself";
 }
+
+TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
+{
+    // At FFFFh the ticks fall at 65,535 and 131,070 cycles; the write falls between.
+    constexpr uint64_t kWrite = 100000;
+    struct Case {
+        const char* what;
+        void (*before)(Rig&);   // at the start
+        void (*write)(Rig&);    // at kWrite
+        TickSample level;       // then held
+        int rise;               // from the level before
+    };
+    const Case cases[] = {
+        {"a DAC byte on LPT1", [](Rig&) {}, [](Rig& r) { r.bus.out(0x378, 0xE0); }, {0xE0, 0xE0}, 0x60},
+        {"the Sound Blaster's speaker off",
+         [](Rig& r) {
+             start_card(r);
+             r.bus.out(0x22C, 0x10);
+             r.bus.out(0x22C, 0x40);
+         },
+         [](Rig& r) { r.bus.out(0x22C, 0xD3); }, {128, 128}, 0x40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The same timeline with and without the write: the first frame
+        // that differs is where the write is heard.
+        auto play = [&](bool write, std::vector<TickEngine::Change>* changes) {
+            Rig rig;
+            rig.program_timer(0xFFFF);
+            rig.start_audio();
+            c.before(rig);
+            rig.clock.catch_up(kWrite);
+            EXPECT_EQ(rig.ticks.ticks(), 1u);
+            rig.ticks.record_changes(true);
+            if (write) c.write(rig);
+            std::vector<int16_t> s = rig.render(6000);   // past the next tick
+            EXPECT_EQ(rig.ticks.ticks(), 2u);
+            if (changes) *changes = rig.ticks.changes();
+            return s;
+        };
+        std::vector<TickEngine::Change> changes;
+        std::vector<int16_t> with = play(true, &changes);
+        std::vector<int16_t> without = play(false, nullptr);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].at, kWrite) << "stamped with the write's cycle";
+        EXPECT_EQ(changes[0].level, c.level);
+
+        const double at = double(kWrite) * TickEngine::kAudioRate / TimerChip::kInputHz;   // frame 4022.9
+        size_t first = 0;
+        while (first < with.size() / 2 && with[2 * first] == without[2 * first]) ++first;
+        EXPECT_GE(double(first), std::floor(at)) << "nothing is heard before the write";
+        EXPECT_LE(double(first), at + TickEngine::kAudioRate / 1000) << "heard within 1 ms of it";
+        // Risen long before the next tick (frame 5272): a step reaches at
+        // most reach() frames on either side of its centre, which lies
+        // reach() frames after the write. (The DC filter has begun to take
+        // a little back by then.)
+        StepResampler reference(TickEngine::kAudioRate);
+        size_t risen = static_cast<size_t>(at) + 2 * static_cast<size_t>(reference.reach()) + 1;
+        EXPECT_GT(with[2 * risen] - without[2 * risen], 256 * c.rise / 2);
+        EXPECT_EQ(with[2 * risen], with[2 * risen + 1]) << "on both speakers";
+    }
+}
+
+TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
+{
+    AudioRing ring(64);
+    int16_t out[2 * 8];
+    ring.pull(out, 2);   // empty from the start: silence
+    EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{0, 0, 0, 0}));
+
+    const int16_t three[] = {1, -1, 2, -2, 3, -3};
+    ring.push(three, 3);
+    ring.pull(out, 5);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 10), (std::vector<int16_t>{1, -1, 2, -2, 3, -3, 3, -3, 3, -3}));
+    ring.pull(out, 4);   // empty again: still the last frame
+    EXPECT_EQ(std::vector<int16_t>(out, out + 8), (std::vector<int16_t>{3, -3, 3, -3, 3, -3, 3, -3}));
+
+    // Bridged frames are not taken: the stream goes on where it stopped.
+    const int16_t two[] = {4, -4, 5, -5};
+    ring.push(two, 2);
+    ring.pull(out, 2);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{4, -4, 5, -5}));
+    EXPECT_EQ(ring.consumed(), 5u);
+
+    AudioRing::Stats s = ring.stats();
+    EXPECT_EQ(s.callbacks, 4u);
+    EXPECT_EQ(s.frames, 13u);
+    EXPECT_EQ(s.dropouts, 3u);
+    EXPECT_EQ(s.bridged, 2u + 2u + 4u);
+    EXPECT_EQ(s.overflowed, 0u);
+    EXPECT_EQ(s.block, 2);
+    ring.reset_stats();
+    EXPECT_EQ(ring.stats().dropouts, 0u);
+    EXPECT_EQ(ring.stats().bridged, 0u);
+}
+
+TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
+{
+    AudioRing ring(64);
+    auto frames = [](int from, int count) {
+        std::vector<int16_t> v;
+        for (int i = from; i < from + count; ++i) {
+            v.push_back(static_cast<int16_t>(i));
+            v.push_back(static_cast<int16_t>(-i));
+        }
+        return v;
+    };
+    const int cap = static_cast<int>(AudioRing::kCapacity);
+    std::vector<int16_t> full = frames(0, cap + 10);
+    ring.push(full.data(), full.size() / 2);
+    EXPECT_EQ(ring.written(), AudioRing::kCapacity);
+    EXPECT_EQ(ring.stats().overflowed, 10u);
+
+    std::vector<int16_t> out(2 * 100);
+    ring.pull(out.data(), 100);
+    EXPECT_EQ(out, frames(0, 100));
+    // Room for 100 again, past the end of the buffer.
+    std::vector<int16_t> more = frames(cap, 101);
+    ring.push(more.data(), 101);
+    EXPECT_EQ(ring.stats().overflowed, 11u);
+    out.resize(2 * static_cast<size_t>(cap));
+    ring.pull(out.data(), cap);
+    EXPECT_EQ(out, frames(100, cap));
+    EXPECT_EQ(ring.stats().dropouts, 0u);
+}
+
+TEST(AudioRing, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
+{
+    AudioRing ring(480);
+    EXPECT_EQ(ring.allowed(), ring.consumed() + 480);
+    std::vector<int16_t> some(2 * 300, 7);
+    ring.push(some.data(), 300);
+    EXPECT_EQ(ring.allowed(), 480u) << "what the producer wrote does not move it";
+    EXPECT_EQ(ring.host_seconds_until(480), 0.0);
+    EXPECT_DOUBLE_EQ(ring.host_seconds_until(480 + 4800), 0.1);
+}

@@ -1,10 +1,7 @@
 // The vector table of each machine variant, and the interrupt flag.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "machine/devices/interrupts.h"
 
@@ -74,59 +71,37 @@ TEST(Interrupts, ProgramHandlersGetAProgramSegmentAndTheOldVectorComesBack)
     in.set(300, handler_a);   // no such vector: ignored
 }
 
-TEST(Interrupts, NoInterruptRunsWhileDisabled)
+TEST(Interrupts, TheFlagIsNotACounter)
 {
     Interrupts in(false, false);
+    EXPECT_TRUE(in.enabled());
     in.disable();
-    in.disable();   // a second disable must not block or nest
+    in.disable();   // a second disable does not nest
     EXPECT_FALSE(in.enabled());
-    std::atomic<bool> ran{false};
-    std::thread tick([&] { in.service([&] { ran = true; }, [] { return true; }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(ran) << "the interrupt waits for enable";
     in.enable();    // one enable turns them on, like STI
-    tick.join();
-    EXPECT_TRUE(ran);
     EXPECT_TRUE(in.enabled());
 }
 
-TEST(Interrupts, ADisableWaitsForARunningHandlerAndHandlersMayBracketThemselves)
+TEST(Interrupts, HandlersBracketingThemselvesLeaveTheProgramsFlagAlone)
 {
     Interrupts in(false, false);
-    std::atomic<bool> inside{false}, release{false}, finished{false};
-    std::thread tick([&] {
-        in.service(
-            [&] {
-                in.disable();   // what an output routine does on entry: no deadlock
-                inside = true;
-                while (!release) std::this_thread::yield();
-                in.enable();
-                finished = true;
-            },
-            [] { return true; });
-    });
-    while (!inside) std::this_thread::yield();
-    EXPECT_TRUE(in.enabled()) << "a handler's disable does not touch the program's flag";
-    std::thread program([&] {
-        in.disable();
-        EXPECT_TRUE(finished) << "disable returned while the handler ran";
+    EXPECT_FALSE(Interrupts::in_interrupt());
+    bool inside = false, enabled_inside = false;
+    in.service([&] {
+        in.disable();   // what an output routine does on entry
+        inside = Interrupts::in_interrupt();
+        enabled_inside = in.enabled();
         in.enable();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    release = true;
-    program.join();
-    tick.join();
-}
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(enabled_inside) << "a handler's disable does not touch the program's flag";
+    EXPECT_FALSE(Interrupts::in_interrupt());
+    EXPECT_TRUE(in.enabled());
 
-TEST(Interrupts, AWaitingInterruptGivesUpWhenSwitchedOff)
-{
-    Interrupts in(false, false);
+    // Nor does its enable turn interrupts on for a program that has them off.
     in.disable();
-    std::atomic<bool> on{true};
-    bool ran = false, result = true;
-    std::thread tick([&] { result = in.service([&] { ran = true; }, [&] { return on.load(); }); });
-    on = false;
-    tick.join();
-    EXPECT_FALSE(result);
-    EXPECT_FALSE(ran);
+    in.service([&] { in.enable(); });
+    EXPECT_FALSE(in.enabled());
+    in.enable();
+    EXPECT_TRUE(in.enabled());
 }

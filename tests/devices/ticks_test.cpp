@@ -2,45 +2,54 @@
 // flag, and the levels that reach the speakers.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <vector>
 
 #include "rig.h"
 
 namespace {
-std::atomic<long> handler_calls{0};
+long handler_calls = 0;
 void count_calls() { ++handler_calls; }
 
-void host_sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
+// The moments (cycles) at which vector 1Ch ran.
+const Clock* moments_clock = nullptr;
+std::vector<uint64_t> moments;
+void note_moment() { moments.push_back(moments_clock->cycles()); }
 }  // namespace
 
-TEST(TickEngine, ThreadTicksAtTheTimerRateAndCallsVector1CEachTime)
+TEST(TickEngine, TicksAtExactlyTheTimerRateAndCallsVector1CEachTime)
 {
-    Rig rig({.time_scale = 2.0});
-    long on_tick = 0;
-    rig.ticks.set_on_tick([&] { ++on_tick; });
-    handler_calls = 0;
-    rig.interrupts.set(0x1C, count_calls);
-    rig.program_timer(200);
-    double start = rig.clock.now();
-    rig.ticks.start_thread();
-    host_sleep(0.5);   // 1 s of machine time
-    rig.ticks.stop();
-    double elapsed = rig.clock.now() - start;
-    uint64_t ticks = rig.ticks.ticks();
-
-    EXPECT_EQ(on_tick, long(ticks));
-    EXPECT_EQ(handler_calls, long(ticks));
-    // The ticks the timeline has passed, and no more; a thread that lags on
-    // a loaded host may stop before its last batch.
-    double expected = rig.ticks.seconds() * TimerChip::kInputHz / 200.0;
-    EXPECT_LE(double(ticks), expected + 1.0);
-    EXPECT_GE(double(ticks), 0.97 * expected);
-    // Paced by the machine clock (a loaded host may let the thread lag a little).
-    EXPECT_NEAR(double(ticks) / elapsed, 1193182.0 / 200, 0.1 * 1193182.0 / 200) << "paced by the machine clock";
-    EXPECT_EQ(rig.ticks.capture().size(), ticks);
+    // Ticks fall at d, 2d, ...: in 5 s (5,965,910 cycles) floor(5,965,910 / d)
+    // of them, 1,193,182 / d a second.
+    struct Case {
+        uint16_t divisor;
+        uint64_t per_second[5];   // ticks in each 48,000 frames
+        uint64_t ticks_in_5s;
+    };
+    for (const Case& c : {Case{100, {11931, 11932, 11932, 11932, 11932}, 59659},
+                          Case{200, {5965, 5966, 5966, 5966, 5966}, 29829}}) {
+        SCOPED_TRACE(c.divisor);
+        Rig rig;
+        long on_tick = 0;
+        rig.ticks.set_on_tick([&] { ++on_tick; });
+        handler_calls = 0;
+        rig.interrupts.set(0x1C, count_calls);
+        rig.program_timer(c.divisor);
+        rig.start_audio();
+        for (uint64_t second = 1; second <= 5; ++second) {
+            const uint64_t before = rig.ticks.ticks();
+            rig.render(TickEngine::kAudioRate);
+            // Every 48,000 frames the card took are one second of the timeline.
+            ASSERT_EQ(rig.clock.cycles(), second * TimerChip::kInputHz);
+            EXPECT_EQ(rig.ring.written(), second * TickEngine::kAudioRate);
+            EXPECT_EQ(rig.ring.consumed(), second * TickEngine::kAudioRate);
+            EXPECT_EQ(rig.ticks.ticks() - before, c.per_second[second - 1]) << "second " << second;
+        }
+        EXPECT_EQ(rig.ticks.ticks(), c.ticks_in_5s);
+        EXPECT_EQ(on_tick, long(c.ticks_in_5s));
+        EXPECT_EQ(handler_calls, long(c.ticks_in_5s));
+        EXPECT_EQ(rig.ticks.capture().size(), c.ticks_in_5s);
+        EXPECT_EQ(rig.ring.stats().dropouts, 0u);
+    }
 }
 
 TEST(TickEngine, AudioDrivenTicksFollowTheFramesExactly)
@@ -71,24 +80,65 @@ TEST(TickEngine, ReprogrammingStartsTheNewRateAtOnce)
     EXPECT_EQ(rig.ticks.ticks(), 127u);
 }
 
-TEST(TickEngine, DisabledInterruptsHoldTheTicks)
+TEST(TickEngine, DisabledInterruptsHoldADueTickUntilEnable)
 {
-    Rig rig({.time_scale = 10.0});
-    handler_calls = 0;
-    rig.interrupts.set(0x1C, count_calls);
+    Rig rig;
+    moments_clock = &rig.clock;
+    moments.clear();
+    rig.interrupts.set(0x1C, note_moment);
     rig.program_timer(1000);
-    rig.ticks.start_thread();
-    host_sleep(0.02);
+    auto run_to = [&](uint64_t cycles) { rig.clock.catch_up(cycles); };
+    // What the machine does at the program's next call after enable():
+    // the held tick runs, and no time passes for it.
+    auto enable = [&] {
+        rig.interrupts.enable();
+        rig.ticks.run_until(rig.clock.cycles());
+    };
+
+    run_to(5500);
+    EXPECT_EQ(moments, (std::vector<uint64_t>{1000, 2000, 3000, 4000, 5000}));
+
+    // Held across its moment (6000); run at enable, and the next keeps the
+    // timer's own schedule.
     rig.interrupts.disable();
-    long held = handler_calls;
-    uint64_t ticks = rig.ticks.ticks();
-    host_sleep(0.05);
-    EXPECT_EQ(handler_calls, held);
-    EXPECT_LE(rig.ticks.ticks(), ticks + 1) << "at most the tick that was waiting";
-    rig.interrupts.enable();
-    host_sleep(0.05);
-    EXPECT_GT(handler_calls, held + 10);
-    // Stopping while interrupts are off must not hang.
+    run_to(6300);
+    EXPECT_EQ(rig.clock.cycles(), 6300u) << "time goes on while interrupts are off";
+    EXPECT_EQ(moments.size(), 5u);
+    EXPECT_EQ(rig.ticks.ticks(), 5u);
+    enable();
+    ASSERT_EQ(moments.size(), 6u);
+    EXPECT_EQ(moments[5], 6300u);
+    EXPECT_EQ(rig.clock.cycles(), 6300u);
+    run_to(7500);
+    ASSERT_EQ(moments.size(), 7u);
+    EXPECT_EQ(moments[6], 7000u);
+
+    // Held across five moments: one interrupt waits, not five.
     rig.interrupts.disable();
-    rig.ticks.stop();
+    run_to(12345);
+    EXPECT_EQ(moments.size(), 7u);
+    enable();
+    ASSERT_EQ(moments.size(), 8u);
+    EXPECT_EQ(moments[7], 12345u);
+    run_to(12345 + 10500);
+    EXPECT_EQ(moments.size(), 18u) << "then one a period again";
+    EXPECT_EQ(rig.ticks.ticks(), 18u);
+    EXPECT_EQ(rig.ticks.capture().size(), 18u);
+}
+
+TEST(TickEngine, AHandlerThatDisablesInterruptsDoesNotStopTheTicks)
+{
+    Rig rig;
+    static Interrupts* in = nullptr;
+    in = &rig.interrupts;
+    handler_calls = 0;
+    // CLI with no STI: the return from the interrupt restores the flag.
+    rig.interrupts.set(0x1C, [] {
+        in->disable();
+        ++handler_calls;
+    });
+    rig.program_timer(1000);
+    rig.clock.catch_up(10500);
+    EXPECT_EQ(handler_calls, 10);
+    EXPECT_TRUE(rig.interrupts.enabled());
 }

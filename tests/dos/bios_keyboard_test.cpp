@@ -1,12 +1,12 @@
 // BIOS data area and the keyboard.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include "machine/bios/bios_data.h"
 #include "machine/halt.h"
 #include "machine/input/keyboard.h"
+#include "program_thread.h"
 
 TEST(BiosData, PortBasesAndVideoModeFollowTheVariant)
 {
@@ -56,14 +56,20 @@ TEST(BiosData, OtherMemoryGoesToTheHook)
     EXPECT_EQ(bios.peek_word(0x40, 0x08), 0x378);       // the area itself is not the hook's
 }
 
+// On a script-paced clock with no time allowed: a test either lets time
+// run freely on its own thread (the machine's CPU), or moves it for a
+// program on a ProgramThread.
 struct KeyboardTest : ::testing::Test {
-    Clock clock{20.0};
+    void run_here() { clock.allow_until(~0ull); }
+
+    Clock clock{Clock::Pace::script};
     BiosData bios{MachineConfig{}};
     Keyboard kb{clock, bios};
 };
 
 TEST_F(KeyboardTest, AsciiAndExtendedKeysReadInOrder)
 {
+    run_here();
     kb.host_key('a');
     kb.host_key(0, 0x4B);   // Left
     kb.host_key(13);
@@ -95,42 +101,52 @@ TEST_F(KeyboardTest, ShiftKeysSetTheBiosShiftBits)
 
 TEST_F(KeyboardTest, ReadKeyWaitsForAKeyAndPowerOffEndsTheWait)
 {
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        kb.host_key('x');
+    Journal<int> keys;
+    ProgramThread program(clock, [&] {
+        keys.add(clock.cycles(), kb.read_key());
+        kb.read_key();   // none comes
     });
-    EXPECT_EQ(kb.read_key(), 'x');
-    typist.join();
+    const uint64_t typed = Clock::cycles_for(0.25);
+    ASSERT_TRUE(program.run_to(typed));
+    EXPECT_EQ(keys.size(), 0u) << "still waiting a quarter second on";
+    kb.host_key('x');
+    ASSERT_TRUE(keys.wait_for(1));
+    EXPECT_EQ(keys.entries()[0].value, 'x');
+    EXPECT_EQ(keys.entries()[0].at, typed) << "read at the moment it was typed";
 
-    std::thread off([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        clock.power_off();
-    });
-    EXPECT_THROW(kb.read_key(), MachineHalt);
-    off.join();
+    clock.power_off();
+    ASSERT_TRUE(program.finish());
+    EXPECT_TRUE(program.halted());
 }
 
 TEST_F(KeyboardTest, WaitingForAKeyCountsAsIdle)
 {
-    std::thread program([&] { EXPECT_EQ(kb.read_key(), 'n'); });
-    ASSERT_TRUE(kb.activity().wait_idle(3, 5.0));
-    kb.host_key('n');
-    program.join();
+    {
+        ProgramThread program(clock, [&] { EXPECT_EQ(kb.read_key(), 'n'); });
+        ASSERT_TRUE(program.run_to(Clock::cycles_for(0.010)));
+        ASSERT_TRUE(kb.activity().wait_idle(3, kHostGuard));
+        kb.host_key('n');
+        ASSERT_TRUE(program.finish());
+        EXPECT_FALSE(program.halted());
+    }
 
-    // A key test with nothing waiting is a quiet poll of about 1 ms.
+    // A key test with nothing waiting is a quiet poll of 1 ms.
+    run_here();
     uint64_t before = kb.activity().idle_polls();
-    double t0 = clock.now();
+    uint64_t t0 = clock.cycles();
     EXPECT_FALSE(kb.key_available());
-    EXPECT_GE(clock.now() - t0, 0.00099);
+    EXPECT_EQ(clock.cycles() - t0, Clock::cycles_for(0.001));
     EXPECT_EQ(kb.activity().idle_polls(), before + 1);
     kb.host_key('y');
     EXPECT_TRUE(kb.key_available());
     EXPECT_TRUE(kb.key_available());   // still there until read
     EXPECT_EQ(kb.activity().idle_polls(), 0u);
+    EXPECT_EQ(clock.cycles() - t0, Clock::cycles_for(0.001)) << "a waiting key answers at once";
 }
 
 TEST_F(KeyboardTest, AFullBufferDropsFurtherKeysAndClearEmptiesIt)
 {
+    run_here();
     for (std::size_t i = 0; i < Keyboard::CAPACITY + 5; ++i) kb.host_key('A' + static_cast<int>(i % 26));
     for (std::size_t i = 0; i < Keyboard::CAPACITY; ++i) ASSERT_EQ(kb.read_key(), 'A' + static_cast<int>(i % 26));
     EXPECT_FALSE(kb.key_available());

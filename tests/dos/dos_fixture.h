@@ -66,7 +66,9 @@ struct DosTree : ::testing::Test {
 
     fs::path root;
     MachineConfig config;
-    Clock clock{50.0};
+    // Script-paced, with no time allowed: a file call never waits, and a
+    // test of delays moves the time itself (program_thread.h).
+    Clock clock{Clock::Pace::script};
     BiosData bios{MachineConfig{}};
     std::unique_ptr<DosFiles> files;
 };

@@ -2,9 +2,9 @@
 #include <atomic>
 #include <ctime>
 #include <set>
-#include <thread>
 
 #include "dos_fixture.h"
+#include "program_thread.h"
 #include "machine/dos/console.h"
 #include "machine/dos/far_memory.h"
 #include "machine/dos/random.h"
@@ -57,22 +57,28 @@ TEST_F(DosTree, TimeOfDayStartsAtTheHostsLocalTime)
 
 TEST_F(DosTree, DelaysRunOnTheMachineClockAndInputDoesNotShortenThem)
 {
-    std::atomic<bool> stop{false};
-    std::thread input([&] {
-        while (!stop) {
-            clock.wake();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+    DosFiles& files = dos();
+    std::atomic<uint64_t> t0{0}, t1{0}, t2{0};
+    ProgramThread program(clock, [&] {
+        t0 = clock.cycles();
+        files.delay(500);
+        t1 = clock.cycles();
+        files.sleep(1);
+        t2 = clock.cycles();
     });
-    double t0 = clock.now();
-    dos().delay(500);
-    double t1 = clock.now();
-    dos().sleep(1);
-    double t2 = clock.now();
-    stop = true;
-    input.join();
-    EXPECT_GE(t1 - t0, 0.5);
-    EXPECT_GE(t2 - t1, 1.0);
+    // Input (a wake-up) arrives while the program waits, each time with
+    // the time allowed short of the wait's end.
+    for (double s : {0.2, 0.4, 0.4999, 0.7, 1.2, 1.4999}) {
+        ASSERT_TRUE(program.run_to(Clock::cycles_for(s)));
+        EXPECT_FALSE(program.ended()) << s;
+        EXPECT_EQ(clock.cycles(), Clock::cycles_for(s));
+        clock.wake();
+    }
+    ASSERT_TRUE(program.finish());
+    EXPECT_EQ(t0.load(), 0u);
+    EXPECT_EQ(t1 - t0, Clock::cycles_for(0.5));
+    EXPECT_EQ(t2 - t1, Clock::cycles_for(1.0));
+    EXPECT_EQ(clock.cycles(), t2.load());
 }
 
 TEST(FarMemory, BlocksComeFromTheBudget)

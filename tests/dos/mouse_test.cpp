@@ -2,21 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "machine/input/keyboard.h"
 #include "machine/input/mouse.h"
+#include "program_thread.h"
 
 namespace {
 
-void host_sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
+// The driver on a script-paced clock. By default the test's thread is the
+// machine's CPU and time is not bounded; with `moved_by_test` the program
+// runs on a ProgramThread and the test moves time.
 struct MouseRig {
-    explicit MouseRig(double scale = 1.0, MachineConfig config = {})
-        : clock(scale), bios(config), keyboard(clock, bios), activity(keyboard.activity()), mouse(clock, config, activity)
+    enum Time { unbounded, moved_by_test };
+    explicit MouseRig(Time time = unbounded, MachineConfig config = {})
+        : clock(Clock::Pace::script), bios(config), keyboard(clock, bios), activity(keyboard.activity()),
+          mouse(clock, config, activity)
     {
+        if (time == unbounded) clock.allow_until(~0ull);
     }
     Clock clock;
     BiosData bios;
@@ -24,6 +27,23 @@ struct MouseRig {
     InputActivity& activity;
     Mouse mouse;
 };
+
+using Answers = Journal<mouse::Status>;
+
+// The program's main loop: reads function 3 over and over, noting each answer.
+std::function<void()> poller(MouseRig& rig, Answers& answers)
+{
+    return [&rig, &answers] {
+        for (;;) {
+            mouse::Status s = rig.mouse.status();
+            answers.add(rig.clock.cycles(), s);
+        }
+    };
+}
+
+const uint64_t kPollWait = Clock::cycles_for(Mouse::POLL_WAIT);            // 1,193
+const uint64_t kRepeatDelay = Clock::cycles_for(Mouse::REPEAT_DELAY);      // 477,273
+const uint64_t kRepeatInterval = Clock::cycles_for(Mouse::REPEAT_INTERVAL);  // 59,659
 
 }  // namespace
 
@@ -36,7 +56,7 @@ TEST(Mouse, ResetReportsTheDriverOrItsAbsence)
 
     MachineConfig none;
     none.mouse_present = false;
-    MouseRig absent(1.0, none);
+    MouseRig absent(MouseRig::unbounded, none);
     buttons = 7;
     EXPECT_EQ(absent.mouse.reset(&buttons), 0);
     EXPECT_EQ(buttons, 0);
@@ -100,121 +120,134 @@ TEST(Mouse, DriverCursorCountsShowsAndHides)
     EXPECT_GT(rig.mouse.cursor_changes(), before);
 }
 
+
 TEST(MousePacing, UnchangedReadWaitsAndChangedReadAnswersAtOnce)
 {
-    MouseRig rig;
-    rig.mouse.status();   // takes in the power-on state
-    double shortest = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        double t0 = rig.clock.now();
-        rig.mouse.status();
-        double took = rig.clock.now() - t0;
-        EXPECT_GE(took, Mouse::POLL_WAIT * 0.99);
-        shortest = std::min(shortest, took);
-    }
-    EXPECT_LT(shortest, 0.05);   // about 1 ms, not a long wait
+    MouseRig rig(MouseRig::moved_by_test);
+    Answers answers;
+    ProgramThread program(rig.clock, poller(rig, answers));
+    const uint64_t p = Clock::cycles_for(0.010);   // 11,932
+    ASSERT_TRUE(program.run_to(p));
+    // The power-on state at once, then each unchanged read 1 ms after the last.
+    std::vector<Answers::Entry> a = answers.entries();
+    ASSERT_EQ(a.size(), 11u);
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k].at, k * kPollWait) << k;
 
     // Held button, nothing new: the read waits for the repeat moment; a
     // change that arrives meanwhile (a key) ends the wait at once.
     rig.mouse.host_buttons(1);
-    double pressed = rig.clock.now();
-    EXPECT_EQ(rig.mouse.status().buttons, 1);
-    std::thread typist([&] {
-        host_sleep_ms(30);
-        rig.keyboard.host_key('q');
-    });
-    rig.mouse.status();
-    double answered = rig.clock.now() - pressed;
-    typist.join();
-    EXPECT_GE(answered, 0.025);
-    EXPECT_LT(answered, Mouse::REPEAT_DELAY);
+    ASSERT_TRUE(answers.wait_for(12));
+    EXPECT_EQ(answers.entries()[11].at, p);
+    EXPECT_EQ(answers.entries()[11].value.buttons, 1);
+    const uint64_t key_at = p + Clock::cycles_for(0.030);
+    ASSERT_TRUE(program.run_to(key_at));
+    EXPECT_EQ(answers.size(), 12u) << "still waiting";
+    rig.keyboard.host_key('q');
+    ASSERT_TRUE(answers.wait_for(13));
+    EXPECT_EQ(answers.entries()[12].at, key_at);
+    EXPECT_EQ(answers.entries()[12].value.buttons, 1);
 
     // A drag with the button held answers at once as well.
-    std::thread dragger([&] {
-        host_sleep_ms(30);
-        rig.mouse.host_motion(400, 200);
-    });
-    double t0 = rig.clock.now();
-    mouse::Status s = rig.mouse.status();
-    dragger.join();
-    EXPECT_LT(rig.clock.now() - t0, Mouse::REPEAT_DELAY);
-    EXPECT_EQ(s.x, 400);
-    EXPECT_EQ(s.buttons, 1);
+    const uint64_t drag_at = p + Clock::cycles_for(0.060);
+    ASSERT_TRUE(program.run_to(drag_at));
+    EXPECT_EQ(answers.size(), 13u);
+    rig.mouse.host_motion(400, 200);
+    ASSERT_TRUE(answers.wait_for(14));
+    Answers::Entry drag = answers.entries()[13];
+    EXPECT_EQ(drag.at, drag_at);
+    EXPECT_EQ(drag.value.x, 400);
+    EXPECT_EQ(drag.value.buttons, 1);
 }
 
 TEST(MousePacing, HeldButtonRepeatsAfter400msThenEvery50ms)
 {
-    MouseRig rig(20.0);   // 20 machine seconds per host second
-    rig.mouse.status();
-    double pressed = rig.clock.now();   // the driver's moment of the press is no earlier
+    MouseRig rig(MouseRig::moved_by_test);
+    Answers answers;
+    ProgramThread program(rig.clock, poller(rig, answers));
+    const uint64_t p = Clock::cycles_for(0.010);
+    ASSERT_TRUE(program.run_to(p));
+    const size_t n0 = answers.size();
     rig.mouse.host_buttons(1);
-    ASSERT_EQ(rig.mouse.status().buttons, 1);   // the press itself, at once
+    ASSERT_TRUE(answers.wait_for(n0 + 1));
 
-    std::vector<double> answers;
-    while (rig.clock.now() - pressed < 1.0) {
-        rig.mouse.status();
-        answers.push_back(rig.clock.now() - pressed);
+    const uint64_t second = p + Clock::cycles_for(1.0);
+    ASSERT_TRUE(program.run_to(second));
+    std::vector<Answers::Entry> a = answers.entries();
+    // The press itself at once, then 0.40, 0.45, ..., 1.00 s after it (the
+    // last at 1,193,181 cycles).
+    ASSERT_EQ(a.size(), n0 + 14);
+    EXPECT_EQ(a[n0].at, p);
+    for (uint64_t k = 0; k < 13; ++k) {
+        EXPECT_EQ(a[n0 + 1 + k].at, p + kRepeatDelay + k * kRepeatInterval) << k;
+        EXPECT_EQ(a[n0 + 1 + k].value.buttons, 1) << k;
     }
-    // Moments: 0.40, 0.45, ..., 1.00 at the most; none before its moment.
-    ASSERT_GE(answers.size(), 3u);
-    EXPECT_LE(answers.size(), 13u);
-    for (std::size_t k = 0; k < answers.size(); ++k)
-        EXPECT_GE(answers[k], Mouse::REPEAT_DELAY + Mouse::REPEAT_INTERVAL * k - 1e-6) << k;
 
     // Releasing answers at once, and after it the reads are short again.
     rig.mouse.host_buttons(0);
-    EXPECT_EQ(rig.mouse.status().buttons, 0);
-    double t0 = rig.clock.now();
-    rig.mouse.status();
-    EXPECT_LT(rig.clock.now() - t0, Mouse::REPEAT_DELAY);
+    ASSERT_TRUE(answers.wait_for(n0 + 15));
+    EXPECT_EQ(answers.entries()[n0 + 14].at, second);
+    EXPECT_EQ(answers.entries()[n0 + 14].value.buttons, 0);
+    ASSERT_TRUE(program.run_to(second + kPollWait));
+    a = answers.entries();
+    ASSERT_EQ(a.size(), n0 + 16);
+    EXPECT_EQ(a.back().at, second + kPollWait);
 }
 
 TEST(MousePacing, AClickBetweenTwoReadsIsStillSeen)
 {
-    MouseRig rig;
-    rig.mouse.status();
+    MouseRig rig(MouseRig::moved_by_test);
+    Answers answers;
+    ProgramThread program(rig.clock, poller(rig, answers));
+    const uint64_t p = Clock::cycles_for(0.010);
+    ASSERT_TRUE(program.run_to(p));
+    const size_t n0 = answers.size();
     rig.mouse.host_buttons(2);
     rig.mouse.host_buttons(0);
-    EXPECT_EQ(rig.mouse.status().buttons, 2);
-    double t0 = rig.clock.now();
-    EXPECT_EQ(rig.mouse.status().buttons, 0);
-    EXPECT_LT(rig.clock.now() - t0, Mouse::REPEAT_DELAY);
+    // The press once, then the release, both at once.
+    ASSERT_TRUE(answers.wait_for(n0 + 2));
+    std::vector<Answers::Entry> a = answers.entries();
+    EXPECT_EQ(a[n0].value.buttons, 2);
+    EXPECT_EQ(a[n0].at, p);
+    EXPECT_EQ(a[n0 + 1].value.buttons, 0);
+    EXPECT_EQ(a[n0 + 1].at, p);
+    ASSERT_TRUE(program.run_to(p + kPollWait - 1));
+    EXPECT_EQ(answers.size(), n0 + 2) << "then a quiet read, 1 ms long";
 }
 
 // A program thread polling like the main loop, counting what it acted on.
 TEST(MouseIdle, WaitIdleReturnsOnceTheProgramHasTakenInTheInput)
 {
-    MouseRig rig;
-    std::atomic<bool> stop{false};
+    MouseRig rig(MouseRig::moved_by_test);
     std::atomic<int> seen_x{-1};
     std::atomic<int> acted{0};   // answers with the left button down
-    std::thread program([&] {
-        while (!stop) {
+    ProgramThread program(rig.clock, [&] {
+        for (;;) {
             mouse::Status s = rig.mouse.status();
             seen_x = s.x;
             if (s.buttons & 1) ++acted;
         }
     });
+    const uint64_t a_while = Clock::cycles_for(0.005);
+    ASSERT_TRUE(program.run_to(Clock::cycles_for(0.010)));
 
     rig.mouse.host_motion(123, 300);
-    EXPECT_EQ(rig.activity.idle_polls(), 0u);
-    ASSERT_TRUE(rig.activity.wait_idle(3, 5.0));
+    EXPECT_LE(rig.activity.idle_polls(), 1u) << "counted afresh: at most the one poll after the answer";
+    ASSERT_TRUE(program.run_to(rig.clock.allowed() + a_while));
+    ASSERT_TRUE(rig.activity.wait_idle(3, kHostGuard));
     EXPECT_EQ(seen_x.load(), 123);
 
     // A click: idle while held comes long before the first repeat moment,
-    // so the program has acted exactly once.
+    // so the program has acted exactly once, however long it idles short of it.
     rig.mouse.host_buttons(1);
-    ASSERT_TRUE(rig.activity.wait_idle(3, 5.0));
+    ASSERT_TRUE(program.run_to(rig.clock.allowed() + kRepeatDelay - 1));
+    ASSERT_TRUE(rig.activity.wait_idle(3, kHostGuard));
     EXPECT_EQ(acted.load(), 1);
     rig.mouse.host_buttons(0);
-    ASSERT_TRUE(rig.activity.wait_idle(3, 5.0));
+    ASSERT_TRUE(program.run_to(rig.clock.allowed() + a_while));
+    ASSERT_TRUE(rig.activity.wait_idle(3, kHostGuard));
     EXPECT_EQ(acted.load(), 1);
 
     // Giving up ends the wait although the program never goes quiet.
     rig.mouse.host_motion(124, 300);
     EXPECT_FALSE(rig.activity.wait_idle(1000000, 5.0, [] { return true; }));
-
-    stop = true;
-    rig.mouse.host_motion(0, 0);
-    program.join();
 }

@@ -26,25 +26,38 @@ void click_program()
     }
 }
 
-std::atomic<long> ticks_seen{0};
-double timeline_seconds = 0;   // the tick engine's time while the handler was on
-void count_tick() { ++ticks_seen; }
+// Where the timer program saw the timeline, in cycles.
+struct TimerRun {
+    uint64_t restart = 0;       // the divisor's second byte written
+    uint64_t first_tick = 0, last_tick = 0;
+    uint64_t delay_end = 0;
+    long ticks = 0;
+};
+TimerRun timer_run;
 
-// Reprograms the timer to divisor 100 and counts vector 1Ch calls for one
-// machine second.
+void count_tick()
+{
+    const uint64_t at = the_machine().clock.cycles();
+    if (timer_run.ticks++ == 0) timer_run.first_tick = at;
+    timer_run.last_tick = at;
+}
+
+// After 7 ms at the BIOS rate (no tick yet), reprograms the timer to
+// divisor 100 and counts vector 1Ch calls during one second's delay.
 void timer_program()
 {
+    dos::delay(7);
     outportb(0x43, 0x34);
     outportb(0x40, 100);
     outportb(0x40, 0);
+    timer_run.restart = the_machine().clock.cycles();
     Vector old = getvect(0x1C);
     disable();
     setvect(0x1C, count_tick);
-    double t0 = the_machine().ticks.seconds();
     enable();
     dos::delay(1000);
     disable();
-    timeline_seconds = the_machine().ticks.seconds() - t0;
+    timer_run.delay_end = the_machine().clock.cycles();
     setvect(0x1C, old);
     enable();
     dos::exit(1);
@@ -79,14 +92,18 @@ TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
 
 TEST(ScriptHost, TimerTicksCallVector1CAtTheProgrammedRate)
 {
-    ticks_seen = 0;
-    ScriptHost host(test_config(""));
+    timer_run = {};
+    ScriptHost host;
     host.start(timer_program);
     ASSERT_TRUE(host.wait_exit());
-    // 1,193,182 / 100 ticks a second of the timer's timeline, which a
-    // loaded host may let fall behind the clock but never stretches.
-    ASSERT_GT(timeline_seconds, 0.5);
-    EXPECT_NEAR(ticks_seen.load() / timeline_seconds, 11931.82, 120);   // a batch may be due but not yet run
+    // The count restarts at 7 ms (8,352 cycles); from there a tick falls
+    // every 100 cycles. The delay ends 1,193,182 cycles later, so the ticks
+    // at 100, 200, ..., 1,193,100 cycles after the restart ran: 11,931.
+    EXPECT_EQ(timer_run.restart, 8352u);
+    EXPECT_EQ(timer_run.delay_end, 8352u + 1193182u);
+    EXPECT_EQ(timer_run.ticks, 11931);
+    EXPECT_EQ(timer_run.first_tick, 8352u + 100u);
+    EXPECT_EQ(timer_run.last_tick, 8352u + 1193100u);
 }
 
 TEST(ScriptHost, SwitchingOffStopsAProgramThatOnlyDraws)

@@ -33,6 +33,8 @@ struct Setup {
     int plays = 1;
 };
 Setup setup;
+// The timeline around the first playback, in cycles.
+uint64_t play_began = 0, play_ended = 0;
 
 // Plays the sample as the program does, with the hardware the intro found.
 void play_program()
@@ -45,7 +47,11 @@ void play_program()
     step_rate = setup.step_rate;
     fill_sample(setup.length);
     gfx::init_graph();
-    for (int i = 0; i < setup.plays; ++i) play_sample();
+    for (int i = 0; i < setup.plays; ++i) {
+        if (i == 0) play_began = the_machine().clock.cycles();
+        play_sample();
+        if (i == 0) play_ended = the_machine().clock.cycles();
+    }
     dos::exit(1);
 }
 
@@ -165,24 +171,26 @@ TEST_F(PlaybackTest, SoundBlasterGetsCommand10hThenTheByteWhenReady)
 TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
 {
     setup = {0, 3000};
-    ScriptHost host(test_config(""));
+    ScriptHost host;
     host.machine().ports.out(0x61, 0x03);
     Vector before = host.machine().interrupts.get(0x1C);
-    dos::Time start = host.machine().files.get_time();
+    const dos::Time start{13, 45, 30, 50};
+    host.machine().files.set_time(start);
+    const uint32_t ticks_before = host.machine().bios.ticks();
     run(host);
     EXPECT_EQ(host.machine().timer.divisor(), 65535u);
     Vector after = host.machine().interrupts.get(0x1C);
     EXPECT_EQ(after.segment, before.segment);
     EXPECT_EQ(after.offset, before.offset);
     EXPECT_EQ(host.machine().ports.in(0x61) & 0x03, 0);
-    // The clock ran 655 times too fast while playing (164 s for this sample);
-    // it is back at the start. The few fast ticks between setting the clock
-    // and slowing the timer again count 55 ms each, more on a loaded host.
+    // The BIOS count took all 3,000 fast ticks (164 s at the BIOS rate);
+    // the time of day is put back to the start, and no tick fell after that.
+    EXPECT_EQ(host.machine().bios.ticks() - ticks_before, 3000u);
     dos::Time end = host.machine().files.get_time();
-    int start_cs = ((start.hour * 60 + start.minute) * 60 + start.second) * 100 + start.hundredths;
-    int end_cs = ((end.hour * 60 + end.minute) * 60 + end.second) * 100 + end.hundredths;
-    EXPECT_LE(end_cs - start_cs, 1000);
-    EXPECT_GE(end_cs - start_cs, 0);
+    EXPECT_EQ(end.hour, start.hour);
+    EXPECT_EQ(end.minute, start.minute);
+    EXPECT_EQ(end.second, start.second);
+    EXPECT_EQ(end.hundredths, start.hundredths);
 }
 
 TEST_F(PlaybackTest, CaptureHoldsTheBytesOnTheDevicesChannels)
@@ -218,15 +226,29 @@ TEST_F(PlaybackTest, CaptureHoldsTheBytesOnTheDevicesChannels)
 
 TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
 {
-    // The length of a playback on the timer's own timeline: its ticks times
-    // the divisor, over the input clock (a loaded host cannot stretch it).
-    double took[2];
+    // 12,000 bytes one a tick at divisor 100, or every second one at divisor
+    // 200: the handler runs 12,000 or 6,000 times, each byte sounds at its
+    // tick (a divisor apart from the timer's restart on), and both last
+    // 1,200,000 cycles. play_sample returns in the program's turn after the
+    // last tick, one cycle on, without waiting for another.
     for (int slow : {0, 1}) {
         reset_state();
-        setup = {0, 12000, slow ? 200 : 100, static_cast<uint16_t>(slow ? 2 : 1)};
-        ScriptHost host(test_config(""));
+        const uint16_t step = slow ? 2 : 1;
+        const uint64_t divisor = slow ? 200 : 100;
+        setup = {0, 12000, static_cast<int>(divisor), step};
+        ScriptHost host;
+        host.machine().ticks.record_changes(true);
         auto data = writes_to(run(host), {0x378});
-        took[slow] = double(data.size()) * setup.timer_speed / 1193182.0;
+        const unsigned played = 12000 / step;
+        ASSERT_EQ(data.size(), played) << "step " << step;
+        const auto changes = host.machine().ticks.changes();
+        ASSERT_EQ(changes.size(), played) << "step " << step;
+        for (unsigned t = 0; t < played; ++t) {
+            ASSERT_EQ(changes[t].at, play_began + (t + 1) * divisor) << "step " << step << " byte " << t;
+            ASSERT_EQ(changes[t].level.left, block[t * step]) << "step " << step << " byte " << t;
+        }
+        EXPECT_EQ(changes.back().at - play_began, 1200000u) << "step " << step;
+        EXPECT_EQ(play_ended - play_began, 1200001u) << "step " << step;
         if (slow) {
             auto cap = host.audio();
             size_t s = start_of(cap, true, block[0]);
@@ -234,8 +256,6 @@ TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
             for (unsigned t = 0; t < 6000; ++t) EXPECT_EQ(cap[s + t].left, block[2 * t]) << t;
         }
     }
-    EXPECT_NEAR(took[0], 12000 / 11931.8, 0.001);
-    EXPECT_NEAR(took[1], took[0], 0.001);
 }
 
 TEST_F(PlaybackTest, FullBlockWithStepTwoEndsAfterItsLastEvenPosition)
@@ -269,4 +289,27 @@ TEST_F(PlaybackTest, AbsentDevicesSendNothingAndPlaybackStillEnds)
             EXPECT_TRUE(writes_to(trace, {0x378, 0x37A}).empty());
         }
     }
+}
+
+TEST_F(PlaybackTest, SpeakerOffIsHeardWhenItIsWrittenNotAPeriodLater)
+{
+    // The last byte sounds at the 20th tick; play_sample then turns the
+    // speaker off and slows the timer to FFFFh. The silence enters the
+    // sound at the moment of that write, before play_sample returns, not at
+    // the next (54.9 ms) tick.
+    setup = {5, 20};
+    ScriptHost host;
+    host.machine().ticks.record_changes(true);
+    run(host);
+    const auto changes = host.machine().ticks.changes();
+    ASSERT_EQ(changes.size(), 21u);
+    const uint64_t last_byte = play_began + 20 * 100;
+    EXPECT_EQ(changes[19].at, last_byte);
+    EXPECT_EQ(changes[19].level.left, block[19]);
+    const auto& off = changes[20];
+    EXPECT_EQ(off.level.left, 128);
+    EXPECT_EQ(off.level.right, 128);
+    EXPECT_GT(off.at, last_byte);
+    EXPECT_LE(off.at, play_ended);
+    EXPECT_LT(off.at - last_byte, Clock::kHz / 1000) << "within 1 ms of machine time";
 }

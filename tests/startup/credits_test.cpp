@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../support/timeline.h"
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
@@ -13,6 +14,11 @@
 namespace {
 
 std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+// The roll's pace in cycles: a step's delay of 50 ms, and the 1 ms a key
+// poll waits when no key is there (drawing takes no machine time).
+constexpr uint64_t kStep = 59659;
+constexpr uint64_t kPoll = 1193;
 
 void credits_program()
 {
@@ -43,15 +49,12 @@ struct CreditsTest : ::testing::Test {
 
 TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 {
-    ScriptHost host(test_config(""));
-    double start = host.machine().clock.now();
+    ScriptHost host;
     host.start(credits_program);
     ASSERT_TRUE(host.wait_exit());
-    double took = host.machine().clock.now() - start;
-    // Eight lines of 9 steps of 50 ms, then 50 steps of 50 ms; drawing (on a
-    // loaded host, slowly) adds to it.
-    EXPECT_GE(took, 8 * 9 * 0.05 + 2.5);
-    EXPECT_LE(took, 8 * 9 * 0.05 + 2.5 + 1.0);
+    // The poll that finds no waiting key, eight lines of 9 steps each
+    // followed by a poll, then 50 steps: 7,365,487 cycles (6.17 s).
+    EXPECT_EQ(cycles_now(host), kPoll + 8 * 9 * (kStep + kPoll) + 50 * kStep);
     EXPECT_EQ(host.exit_status(), 1);
     EXPECT_EQ(first_line(host.output()), "ZEB title");
     EXPECT_NE(host.output().find("Goodbye."), std::string::npos);
@@ -59,27 +62,26 @@ TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 
 TEST_F(CreditsTest, LinesRiseOnePixelPerStep)
 {
-    ScriptHost host(test_config(""));   // slow: steps of 200 ms host time
+    ScriptHost host;
     host.start(credits_program);
-    // Watch the first line's top edge rise step by step, looking ten times a step.
+    // The first step's delay begins after the first poll; look at the first
+    // line's top edge in the middle of each of twelve steps.
     std::vector<int> tops;
-    for (int i = 0; i < 300 && tops.size() < 12; ++i) {
-        host.wait(0.005);
-        auto rows = lit_rows(host);
-        if (rows.first >= 0 && (tops.empty() || rows.first != tops.back())) tops.push_back(rows.first);
+    for (uint64_t k = 0; k < 12; ++k) {
+        wait_until(host, kPoll + k * (kStep + kPoll) + kStep / 2);
+        tops.push_back(lit_rows(host).first);
     }
-    ASSERT_GE(tops.size(), 10u);
+    ASSERT_GE(tops[0], 201) << "lit from the first step on";
     for (size_t i = 1; i < tops.size(); ++i) EXPECT_EQ(tops[i - 1] - tops[i], 1) << "step " << i;
 }
 
 TEST_F(CreditsTest, EscSkipsOtherKeysDoNotAndWaitingKeysAreDiscarded)
 {
-    ScriptHost host(test_config(""));
+    ScriptHost host;
     // Keys typed before the roll starts are thrown away: an Esc among them
     // does not cut the roll short.
     host.key(KEY_ESC);
     host.key('a');
-    double start = host.machine().clock.now();
     host.start(credits_program);
     host.wait(0.5);
     host.key('x');             // ignored
@@ -87,9 +89,10 @@ TEST_F(CreditsTest, EscSkipsOtherKeysDoNotAndWaitingKeysAreDiscarded)
     EXPECT_FALSE(host.exited());
     host.key(KEY_ESC);         // ends it
     ASSERT_TRUE(host.wait_exit());
-    double took = host.machine().clock.now() - start;
-    EXPECT_LT(took, 2.0);
-    EXPECT_GT(took, 0.9);
+    // The x came in step 10's delay, the Esc in step 20's: a step takes
+    // a delay and a poll's wait, but only the delay when a key is waiting
+    // at its end. The Esc ends the roll there: 1,215,847 cycles.
+    EXPECT_EQ(cycles_now(host), kPoll + 18 * (kStep + kPoll) + 2 * kStep);
     EXPECT_EQ(host.exit_status(), 1);
     EXPECT_EQ(first_line(host.output()), "ZEB title");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../support/screen_text.h"
+#include "../support/timeline.h"
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
@@ -32,6 +33,14 @@ bool is_candidate(int base)
 
 std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
 
+// Cyan pixels on the intro text frame's left edge (116 rows when solid).
+int frame_column(ScriptHost& host)
+{
+    int cyan = 0;
+    for (int y = 175; y <= 290; ++y) cyan += host.pixel(350, y) == 3;
+    return cyan;
+}
+
 struct IntroTest : ::testing::Test {
     void SetUp() override { reset_state(); }
 };
@@ -55,10 +64,8 @@ TEST_F(IntroTest, NormalMachineShowsItsFindingsAndWaitsForAClick)
     EXPECT_EQ(text_mismatches(host, 200, 318, title, 15, {gfx::SMALL_FONT, 1, 1, 2, 1}), 0);
     EXPECT_EQ(host.pixel(100, 100), 8);      // grid over the scope square
     EXPECT_EQ(host.pixel(105, 105), 7);
-    // The intro text frame, solid or (after its first 2,000 polls) dotted.
-    int cyan = 0;
-    for (int y = 175; y <= 290; ++y) cyan += host.pixel(350, y) == 3;
-    EXPECT_GE(cyan, 116 * 4 / 10);
+    // The intro text frame, solid: it turns dotted only after 2,000 polls.
+    EXPECT_EQ(frame_column(host), 116);
     EXPECT_FALSE(host.exited());
 
     host.click(320, 240);
@@ -70,6 +77,32 @@ TEST_F(IntroTest, NormalMachineShowsItsFindingsAndWaitsForAClick)
     EXPECT_EQ(sb_port, 0x220);
     EXPECT_EQ(timer_speed, 100);
     EXPECT_EQ(step_rate, 1);
+}
+
+TEST_F(IntroTest, FrameTurnsDottedAtPoll2000AndSolidAgain1000PollsLater)
+{
+    ScriptHost host;
+    host.start(intro_then_stop);
+    ASSERT_TRUE(host.wait_idle());
+    // The card search ends at 203 ms: a 1 ms delay, 100 failed resets at
+    // 210h and the one at 220h, each two 1 ms delays (1,193 cycles each).
+    // The click wait's first poll answers then, every further one after
+    // its 1 ms wait. Dotted, the left edge shows two rows in four, with the
+    // top and bottom edges across it: 60 of the 116 rows.
+    const uint64_t first_poll = 203 * 1193;
+    auto poll = [&](uint64_t n) { return first_poll + (n - 1) * 1193; };
+    const struct { uint64_t at; int cyan; } moments[] = {
+        {poll(2000) - 1, 116},
+        {poll(2000), 60},
+        {poll(3000) - 1, 60},
+        {poll(3000), 116},
+        {poll(4000), 60},
+    };
+    for (const auto& m : moments) {
+        wait_until(host, m.at);
+        EXPECT_EQ(frame_column(host), m.cyan) << "at cycle " << m.at;
+    }
+    EXPECT_FALSE(host.exited());
 }
 
 TEST_F(IntroTest, SoundBlasterSearchStopsAtTheCardOrTriesEveryPort)
