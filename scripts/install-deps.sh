@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the editor and its tests need, when missing.
+# Installs the Debian packages the editor and its tests need, and any
+# named on the command line, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xdotool x11-utils sox imagemagick python3 clang libclang-rt-14-dev)
+          xvfb xdotool x11-utils sox imagemagick python3 clang libclang-rt-14-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

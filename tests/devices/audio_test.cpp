@@ -323,6 +323,9 @@ TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
     ring.push(full.data(), full.size() / 2);
     EXPECT_EQ(ring.written(), AudioRing::kCapacity);
     EXPECT_EQ(ring.stats().overflowed, 10u);
+    // The producer's frames that were dropped count as taken by the card,
+    // so the producer is paced from where its own count stands.
+    EXPECT_EQ(ring.allowed(), 10u + 64u);
 
     std::vector<int16_t> out(2 * 100);
     ring.pull(out.data(), 100);

@@ -9,11 +9,23 @@ int64_t AudioRing::host_ns()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(host_clock::now().time_since_epoch()).count();
 }
 
+double AudioRing::stalled_for() const
+{
+    const int64_t last = last_pull_ns_.load(std::memory_order_acquire);
+    const double since = double(host_ns() - (last ? last : created_ns_)) * 1e-9;
+    const double stall = last ? kStall : kFirstCall;
+    return since > stall ? since - stall : 0.0;
+}
+
 void AudioRing::push(const int16_t* frames, size_t count)
 {
     uint64_t w = written_.load(std::memory_order_relaxed);
     uint64_t r = read_.load(std::memory_order_acquire);
-    size_t room = kCapacity - static_cast<size_t>(w - r);
+    size_t held = static_cast<size_t>(w - r);
+    size_t room = kCapacity - held;
+    // While the card has stalled the ring keeps only a lead's worth, so
+    // that a card coming back hears the present, not a backlog.
+    if (stalled_for() > 0) room = held < static_cast<size_t>(lead_) ? static_cast<size_t>(lead_) - held : 0;
     size_t n = std::min(count, room);
     for (size_t i = 0; i < n; ++i) {
         size_t at = static_cast<size_t>((w + i) & (kCapacity - 1));
@@ -21,20 +33,26 @@ void AudioRing::push(const int16_t* frames, size_t count)
         buffer_[2 * at + 1] = frames[2 * i + 1];
     }
     written_.store(w + n, std::memory_order_release);
-    if (n < count) overflowed_.fetch_add(count - n, std::memory_order_relaxed);
+    if (n < count) {
+        overflowed_.fetch_add(count - n, std::memory_order_relaxed);
+        dropped_.fetch_add(count - n, std::memory_order_relaxed);
+    }
 }
 
 uint64_t AudioRing::estimated_position() const
 {
-    uint64_t r = read_.load(std::memory_order_acquire);
-    int64_t last = last_pull_ns_.load(std::memory_order_acquire);
-    int block = block_.load(std::memory_order_relaxed);
-    double since = double(host_ns() - (last ? last : created_ns_)) * 1e-9;
     // A card that has stopped asking (a stalled or suspended sound server,
     // or one that never started) must not stop the machine: past kStall
-    // the host clock stands in for it.
-    if (since > kStall) return r + static_cast<uint64_t>((since - kStall) * kRate);
+    // (kFirstCall before the first callback) the host clock stands in for
+    // it, from where the card was at its last callback.
+    if (double stalled = stalled_for(); stalled > 0)
+        return position_at_pull_.load(std::memory_order_acquire) + static_cast<uint64_t>(stalled * kRate);
+    // In the producer's count: frames dropped on overflow count as taken.
+    uint64_t r = read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed);
+    int64_t last = last_pull_ns_.load(std::memory_order_acquire);
     if (last == 0) return r;
+    int block = block_.load(std::memory_order_relaxed);
+    double since = double(host_ns() - last) * 1e-9;
     double ahead = std::clamp(since * kRate, 0.0, double(block));
     return r + static_cast<uint64_t>(ahead);
 }
@@ -69,6 +87,7 @@ void AudioRing::pull(int16_t* out, int frames)
         out[2 * i + 1] = last_[1];
     }
     read_.store(r + n, std::memory_order_release);
+    position_at_pull_.store(r + n + dropped_.load(std::memory_order_relaxed), std::memory_order_release);
     last_pull_ns_.store(host_ns(), std::memory_order_release);
     block_.store(frames, std::memory_order_relaxed);
 

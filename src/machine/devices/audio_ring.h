@@ -11,7 +11,10 @@
 // that the producer keeps an even lead instead of filling in jumps.
 // Bridged frames are not taken from the ring: after a gap the stream goes
 // on where it stopped, and the timeline falls behind the host by the gap.
-// A card that stops asking altogether hands the pace to the host clock.
+// A card that stops asking altogether hands the pace to the host clock;
+// the ring then keeps a lead's worth and drops the rest, and the card's
+// position counts what was dropped as taken, so that the timeline and the
+// card stay in step when the card comes back.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -23,6 +26,7 @@ public:
     static constexpr int kRate = 48000;
     static constexpr size_t kCapacity = 16384;   // frames (341 ms), a power of two
     static constexpr double kStall = 0.25;         // host seconds without a callback: the card has stalled
+    static constexpr double kFirstCall = 1.0;      // host seconds a new card may take for its first callback
 
     explicit AudioRing(int lead_frames);
     AudioRing(const AudioRing&) = delete;
@@ -61,11 +65,14 @@ public:
 private:
     using host_clock = std::chrono::steady_clock;
     uint64_t estimated_position() const;
+    double stalled_for() const;   // host seconds past the stall limit, 0 while the card keeps asking
     static int64_t host_ns();
 
     const int lead_;
     std::vector<int16_t> buffer_;     // kCapacity frames, two samples each
     std::atomic<uint64_t> written_{0};
+    std::atomic<uint64_t> dropped_{0};   // producer's frames that never entered the ring
+    std::atomic<uint64_t> position_at_pull_{0};   // the card's position at its last callback, as above
     std::atomic<uint64_t> read_{0};
     std::atomic<int64_t> last_pull_ns_{0};
     std::atomic<int> block_{0};

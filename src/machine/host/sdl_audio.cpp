@@ -36,7 +36,10 @@ bool SdlAudio::open()
     want.freq = AudioRing::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = disk ? 480 : 256;   // 480 frames: the disk driver's 10 ms pace is exact
+    // 512 frames (10.7 ms): a sound server then keeps a few ms of its own
+    // in hand, enough for its client thread to be late on a busy host; the
+    // disk driver's 10 ms pace is exact at 480.
+    want.samples = disk ? 480 : 512;
     want.callback = fill;
     want.userdata = &ring_;
     SDL_AudioSpec have{};
