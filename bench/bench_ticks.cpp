@@ -9,7 +9,9 @@
 //                   sound card's ring (48,000 a second): the card's clock
 //   card_error_pct  its distance from `expected`
 //   host_rate       ticks per host second (shows drift against the host)
-//   dropouts, bridged, lead_mean_ms, lead_worst_ms: the ring's figures
+//   dropouts, bridged, overflowed, lead_mean_ms, lead_worst_ms: the ring's
+//                   figures (overflowed: frames dropped while the card had
+//                   stalled; the measurement counts only when it is 0)
 // "sound_card" needs a sound card (SDL_AUDIODRIVER=pulseaudio with a
 // server, or disk); without one it is skipped. "host_clock" keeps time by
 // the host clock, as the machine does without a card.
@@ -31,8 +33,16 @@ uint16_t bench_divisor = 100;
 
 // On the program thread; `mark` runs right before and after the wait.
 template <typename Mark>
-void wait_five_seconds(Mark mark)
+void wait_five_seconds(AudioRing* ring, Mark mark)
 {
+    // A sound server may take a while to start a new stream; until it does
+    // the host clock stands in for the card. Measure from when the card
+    // has taken a steady 100 ms a time, three times running.
+    for (int steady = 0, tries = 0; ring && steady < 3 && tries < 100; ++tries) {
+        const uint64_t before = ring->consumed();
+        dos::delay(100);
+        steady = ring->consumed() - before >= AudioRing::kRate / 10 * 9 / 10 ? steady + 1 : 0;
+    }
     outportb(0x43, 0x34);
     outportb(0x40, static_cast<uint8_t>(bench_divisor & 0xFF));
     outportb(0x40, static_cast<uint8_t>(bench_divisor >> 8));
@@ -66,7 +76,7 @@ void measure(benchmark::State& state, bool card)
         std::chrono::steady_clock::time_point at[2];
         std::thread cpu([&] {
             try {
-                wait_five_seconds([&](int i) {
+                wait_five_seconds(ring, [&](int i) {
                     frames[i] = ring ? ring->written() : 0;
                     ticks[i] = handler_ticks.load();
                     at[i] = std::chrono::steady_clock::now();
@@ -93,6 +103,7 @@ void measure(benchmark::State& state, bool card)
             state.counters["card_error_pct"] = 100.0 * (rate - expected) / expected;
             state.counters["dropouts"] = double(rs.dropouts);
             state.counters["bridged"] = double(rs.bridged);
+            state.counters["overflowed"] = double(rs.overflowed);
             state.counters["lead_mean_ms"] = rs.lead_mean_ms;
             state.counters["lead_worst_ms"] = rs.lead_worst_ms;
         }
