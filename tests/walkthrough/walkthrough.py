@@ -241,7 +241,25 @@ def loud_span(path, window=240):
     loud = [k for k, v in enumerate(swing) if v >= max(swing) / 5]
     a, b = loud[0] * window, (loud[-1] + 1) * window
     rms = lambda ch: math.sqrt(sum(v * v for v in ch[a:b]) / (b - a))
-    return a / AUDIO_RATE, b / AUDIO_RATE, rms(left), rms(right), tone(left[a:b])
+    return a / AUDIO_RATE, b / AUDIO_RATE, rms(left), rms(right), tone(left[a:b]), held_gaps(left, right, a, b)
+
+
+def held_gaps(left, right, a, b, shortest=AUDIO_RATE // 1000):
+    """Seconds inside [a, b) where one frame is held unchanged for 1 ms or more:
+    where the sound card asked before the machine had rendered its sound (a
+    real-time window on a starved host) and the last frame was held. A played
+    tone never holds still that long."""
+    held, run = 0, 1
+    for i in range(a + 1, b):
+        if left[i] == left[i - 1] and right[i] == right[i - 1]:
+            run += 1
+            continue
+        if run >= shortest:
+            held += run
+        run = 1
+    if run >= shortest:
+        held += run
+    return held / AUDIO_RATE
 
 
 def tone(wave):
@@ -379,10 +397,14 @@ def walk(args, root, start, scripted, shots, steps):
     # The sound that reached the sound card.
     span = loud_span(os.path.join(root, "audio.raw"))
     if check(span is not None, "the captured sound is not silent"):
-        a, b, rms_l, rms_r, heard = span
+        a, b, rms_l, rms_r, heard, gaps = span
         want = len(expected) / PLAY_RATE
-        check(abs((b - a) - want) < 0.03, "the sound lasts %.3f s, the sample %d samples at "
-              "%.1f a second: %.3f s" % (b - a, len(expected), PLAY_RATE, want))
+        # Gaps where the card ran short on a starved host lengthen the sound
+        # by their own length and are left out; the sound check
+        # (scripts/sound-check.sh) is where gaps are measured.
+        check(abs((b - a - gaps) - want) < 0.03, "the sound lasts %.3f s (%.3f s of it held where "
+              "the card ran short), the sample %d samples at %.1f a second: %.3f s"
+              % (b - a, gaps, len(expected), PLAY_RATE, want))
         want = 440 * PLAY_RATE / 12000
         check(abs(heard - want) < 2, "it is the 440 Hz tone of 12,000 samples a second played at "
               "the playback rate, %.1f Hz: %.1f Hz" % (want, heard))

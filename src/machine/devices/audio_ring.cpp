@@ -25,7 +25,7 @@ void AudioRing::push(const int16_t* frames, size_t count)
     size_t room = kCapacity - held;
     // While the card has stalled the ring keeps only a lead's worth, so
     // that a card coming back hears the present, not a backlog.
-    if (stalled_for() > 0) room = held < static_cast<size_t>(lead_) ? static_cast<size_t>(lead_) - held : 0;
+    if (stalled_for() > 0) room = held < static_cast<size_t>(lead()) ? static_cast<size_t>(lead()) - held : 0;
     size_t n = std::min(count, room);
     for (size_t i = 0; i < n; ++i) {
         size_t at = static_cast<size_t>((w + i) & (kCapacity - 1));
@@ -57,7 +57,7 @@ uint64_t AudioRing::estimated_position() const
     return r + static_cast<uint64_t>(ahead);
 }
 
-uint64_t AudioRing::allowed() const { return estimated_position() + static_cast<uint64_t>(lead_); }
+uint64_t AudioRing::allowed() const { return estimated_position() + static_cast<uint64_t>(lead()); }
 
 double AudioRing::host_seconds_until(uint64_t frames) const
 {

@@ -32,7 +32,10 @@ public:
     AudioRing(const AudioRing&) = delete;
     AudioRing& operator=(const AudioRing&) = delete;
 
-    int lead() const { return lead_; }
+    int lead() const { return lead_.load(std::memory_order_relaxed); }
+    // Before the card starts: a card with no listener (a file) may be given
+    // a longer lead than a loudspeaker, which has to be heard at once.
+    void set_lead(int frames) { lead_.store(frames, std::memory_order_relaxed); }
 
     // ---- producer
     // Appends `count` interleaved left/right frames; frames that do not fit
@@ -68,7 +71,7 @@ private:
     double stalled_for() const;   // host seconds past the stall limit, 0 while the card keeps asking
     static int64_t host_ns();
 
-    const int lead_;
+    std::atomic<int> lead_;
     std::vector<int16_t> buffer_;     // kCapacity frames, two samples each
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> dropped_{0};   // producer's frames that never entered the ring

@@ -40,6 +40,9 @@ bool SdlAudio::open()
     // in hand, enough for its client thread to be late on a busy host; the
     // disk driver's 10 ms pace is exact at 480.
     want.samples = disk ? 480 : 512;
+    // A file has no listener waiting: a lead of 100 ms keeps its sound
+    // whole when the program thread is held up on a loaded host.
+    if (disk) ring_.set_lead(AudioRing::kRate / 10);
     want.callback = fill;
     want.userdata = &ring_;
     SDL_AudioSpec have{};
