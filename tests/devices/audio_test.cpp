@@ -276,7 +276,7 @@ TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
 
 TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
 {
-    AudioRing ring(64);
+    AudioRing ring(64, AudioRing::Timing::callbacks_only);
     int16_t out[2 * 8];
     ring.pull(out, 2);   // empty from the start: silence
     EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -309,7 +309,7 @@ TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
 
 TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
 {
-    AudioRing ring(64);
+    AudioRing ring(64, AudioRing::Timing::callbacks_only);
     auto frames = [](int from, int count) {
         std::vector<int16_t> v;
         for (int i = from; i < from + count; ++i) {
@@ -342,7 +342,7 @@ TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
 
 TEST(AudioRing, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
 {
-    AudioRing ring(480);
+    AudioRing ring(480, AudioRing::Timing::callbacks_only);
     EXPECT_EQ(ring.allowed(), ring.consumed() + 480);
     std::vector<int16_t> some(2 * 300, 7);
     ring.push(some.data(), 300);

@@ -35,7 +35,7 @@ struct Rig {
         : clock(Clock::Pace::script), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
           lpt1(bus, ParallelPort::kLpt1), lpt2(bus, o.lpt2 ? ParallelPort::kLpt2 : 0),
           sound_blaster(bus, o.sound_blaster), ticks(clock, interrupts, timer, bus, lpt1, lpt2, sound_blaster),
-          ring(64)
+          ring(64, AudioRing::Timing::callbacks_only)
     {
         clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
         clock.allow_until(~0ull);

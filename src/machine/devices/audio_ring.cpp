@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-AudioRing::AudioRing(int lead_frames) : lead_(lead_frames), buffer_(2 * kCapacity, 0), created_ns_(host_ns()) {}
+AudioRing::AudioRing(int lead_frames, Timing timing)
+    : lead_(lead_frames), timing_(timing), buffer_(2 * kCapacity, 0), created_ns_(host_ns())
+{
+}
 
 int64_t AudioRing::host_ns()
 {
@@ -11,6 +14,7 @@ int64_t AudioRing::host_ns()
 
 double AudioRing::stalled_for() const
 {
+    if (timing_ == Timing::callbacks_only) return 0.0;
     const int64_t last = last_pull_ns_.load(std::memory_order_acquire);
     const double since = double(host_ns() - (last ? last : created_ns_)) * 1e-9;
     const double stall = last ? kStall : kFirstCall;
@@ -50,7 +54,7 @@ uint64_t AudioRing::estimated_position() const
     // In the producer's count: frames dropped on overflow count as taken.
     uint64_t r = read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed);
     int64_t last = last_pull_ns_.load(std::memory_order_acquire);
-    if (last == 0) return r;
+    if (last == 0 || timing_ == Timing::callbacks_only) return r;
     int block = block_.load(std::memory_order_relaxed);
     double since = double(host_ns() - last) * 1e-9;
     double ahead = std::clamp(since * kRate, 0.0, double(block));

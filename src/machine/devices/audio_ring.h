@@ -28,7 +28,11 @@ public:
     static constexpr double kStall = 0.25;         // host seconds without a callback: the card has stalled
     static constexpr double kFirstCall = 1.0;      // host seconds a new card may take for its first callback
 
-    explicit AudioRing(int lead_frames);
+    // A real card's position between callbacks, and whether it has
+    // stalled, come from the host clock; a card driven by a test
+    // (callbacks_only) is exactly where its last callback left it.
+    enum class Timing { host_clock, callbacks_only };
+    explicit AudioRing(int lead_frames, Timing timing = Timing::host_clock);
     AudioRing(const AudioRing&) = delete;
     AudioRing& operator=(const AudioRing&) = delete;
 
@@ -72,6 +76,7 @@ private:
     static int64_t host_ns();
 
     std::atomic<int> lead_;
+    const Timing timing_;
     std::vector<int16_t> buffer_;     // kCapacity frames, two samples each
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> dropped_{0};   // producer's frames that never entered the ring
