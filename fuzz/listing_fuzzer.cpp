@@ -125,9 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (m.dir && ref::matches("*.", name)) want_dirs.insert(name);
         if (!m.dir && mode == 1 && (every || ref::matches("*." + extension, name))) want_files.insert(name);
     }
-    const int files_fit = std::min<int>(static_cast<int>(want_files.size()), 190);
-    const int dirs_fit = std::min<int>(static_cast<int>(want_dirs.size()), LIST_MAX - files_fit);
-    const int drives_fit = std::min(drives, LIST_MAX - files_fit - dirs_fit);
+    // The files and directories leave room for every drive.
+    const int room = LIST_MAX - drives;
+    const int files_fit = std::min<int>(static_cast<int>(want_files.size()), std::min(190, room));
+    const int dirs_fit = std::min<int>(static_cast<int>(want_dirs.size()), room - files_fit);
+    const int drives_fit = drives;
 
     int files = 0, dirs = 0, drive_entries = 0;
     for (int i = 0; i < count; ++i) {

@@ -11,43 +11,88 @@
 namespace {
 
 const char CONFIG_NAME[] = "zeb.cfg";
-const char CONFIG_TEMP[] = "zeb.tmp";     // the new file, renamed over the old one when whole
 constexpr long READ_LIMIT = 1L << 20;     // a settings file is a few hundred bytes
 
-// Makes a drive and a directory below its root current; false when the
-// directory could not be entered (the root of the drive is then current).
-bool go_to(int drive, const char* dir)
+// The start directory as a DOS path ending in "\". The file is always
+// named by this whole path: never one that happens to be current.
+std::string start_dir()
 {
-    dos::set_disk(drive);
-    if (dos::get_disk() != drive) return false;
-    dos::ch_dir("\\");
-    return dir[0] == '\0' || dos::ch_dir(dir) == 0;
+    std::string dir = std::string(1, static_cast<char>('A' + orig_disk)) + ":\\" + orig_dir;
+    if (dir.back() != '\\') dir += '\\';
+    return dir;
 }
 
-bool read_file(const char* name, std::string& bytes)
+std::string config_path() { return start_dir() + CONFIG_NAME; }
+
+// Makes the sample drive and directory current. A directory that cannot be
+// entered leaves the current one as it is, never the root in its place.
+void to_sample_dir()
 {
-    int handle = dos::open(name, dos::O_READ);
-    if (handle < 0) return false;
+    dos::set_disk(config_disk);
+    dos::ch_dir("\\" + std::string(config_dir));
+}
+
+// A drive the machine has, with a disk in it.
+bool drive_ready(int drive)
+{
+    if (drive < 0 || drive >= dos::set_disk(dos::get_disk())) return false;
+    dos::FindData probe;
+    std::string root = std::string(1, static_cast<char>('A' + drive)) + ":\\*.*";
+    return dos::find_first(root, probe, dos::FA_DIREC) == 0;
+}
+
+// The attributes of the entry zeb.cfg in the start directory; -1 when it
+// is not found there.
+int entry_attributes()
+{
+    dos::FindData f;
+    const int every = dos::FA_RDONLY | dos::FA_HIDDEN | dos::FA_SYSTEM | dos::FA_DIREC | dos::FA_ARCH;
+    for (int found = dos::find_first(config_path(), f, every); found == 0; found = dos::find_next(f))
+        if (f.name == CONFIG_NAME) return f.attrib;   // host names differ by case
+    return -1;
+}
+
+enum class Read { read, missing, unreadable };
+
+// A directory of that name holds no settings and counts as no file; any
+// other zeb.cfg that cannot be opened is one whose settings are unknown.
+Read read_file(std::string& bytes)
+{
+    int handle = dos::open(config_path(), dos::O_READ);
+    if (handle < 0) {
+        int why = dos::last_error();
+        if (why == dos::ERR_FILE_NOT_FOUND || why == dos::ERR_PATH_NOT_FOUND) return Read::missing;
+        int attrib = entry_attributes();
+        return attrib >= 0 && (attrib & dos::FA_DIREC) ? Read::missing : Read::unreadable;
+    }
     char chunk[512];
-    long got;
-    while (static_cast<long>(bytes.size()) < READ_LIMIT &&
-           (got = dos::read(handle, chunk, sizeof chunk)) > 0)
+    long got = 0;
+    while (static_cast<long>(bytes.size()) < READ_LIMIT && (got = dos::read(handle, chunk, sizeof chunk)) > 0)
         bytes.append(chunk, static_cast<std::size_t>(got));
     dos::close(handle);
-    return true;
+    return got < 0 ? Read::unreadable : Read::read;
 }
 
-// The whole text under a temporary name first, so that a failure at any
-// step leaves the old file as it was.
+// A zeb.cfg marked read-only is not replaced, as a read-only sample is not.
+bool read_only()
+{
+    int attrib = entry_attributes();
+    return attrib >= 0 && (attrib & dos::FA_RDONLY);
+}
+
+// The whole text under a temporary name of its own first, so that a
+// failure at any step leaves the old file as it was, and no other file of
+// the start directory is ever touched.
 bool write_file(const std::string& bytes)
 {
-    int handle = dos::open(CONFIG_TEMP, dos::O_WRITE);
+    std::string temp = start_dir();
+    int handle = dos::create_temp(temp);
     if (handle < 0) return false;
     long size = static_cast<long>(bytes.size());
     bool whole = dos::write(handle, bytes.data(), size) == size;
     whole = dos::close(handle) == 0 && whole;
-    if (whole && dos::rename(CONFIG_TEMP, CONFIG_NAME) == 0) return true;
-    dos::remove(CONFIG_TEMP);
+    if (whole && dos::rename(temp, config_path()) == 0) return true;
+    dos::remove(temp);
     return false;
 }
 
@@ -55,20 +100,43 @@ bool write_file(const std::string& bytes)
 
 void auto_config()
 {
-    // Only the start directory's file is read, never one that happens to
-    // be current when the start directory is gone.
-    std::string bytes;
-    if (go_to(orig_disk, orig_dir) && read_file(CONFIG_NAME, bytes))
-        read_config_text(bytes);
-    else
-        dos::cputs("error opening ZEB.CFG");
-    go_to(config_disk, config_dir);
+    // The start directory's file only, and only while it is in reach.
+    if (config_file_state != CFG_NO_START_DIR) {
+        std::string bytes;
+        switch (read_file(bytes)) {
+        case Read::read: {
+            signed char drive = config_disk;
+            read_config_text(bytes);
+            // A drive that is not there, or has no disk, would shut the
+            // chooser and fail every save: the sample drive stays.
+            if (!drive_ready(config_disk)) config_disk = drive;
+            config_file_state = CFG_IN_USE;
+            break;
+        }
+        case Read::missing:
+            dos::cputs("error opening ZEB.CFG");
+            config_file_state = CFG_IN_USE;
+            break;
+        case Read::unreadable:
+            // Its settings cannot be had, so they must not be overwritten
+            // either: the run goes on with what it has.
+            if (config_file_state != CFG_UNREADABLE) dos::cputs("zeb.cfg cannot be read: settings are not saved");
+            config_file_state = CFG_UNREADABLE;
+            break;
+        }
+    }
+    to_sample_dir();
     if (sb_port != 0) dac_mode = 5;
 }
 
 void write_config()
 {
     // The settings stay in memory whatever happens to the file.
-    if (!go_to(orig_disk, orig_dir) || !write_file(config_text())) dos::cputs("zeb.cfg failed");
-    go_to(config_disk, config_dir);
+    if (config_file_state == CFG_IN_USE) {
+        if (read_only())
+            dos::cputs("zeb.cfg failed: read-only");
+        else if (!write_file(config_text()))
+            dos::cputs("zeb.cfg failed");
+    }
+    to_sample_dir();
 }

@@ -17,8 +17,12 @@ void path_config()
     char answer[16] = "";   // the directory mode names no file
     get_file_name(answer, 0, sample_ext);
 
-    config_disk = static_cast<signed char>(dos::get_disk());
-    std::string dir = dos::get_cur_dir(0);
-    if (dir.size() < sizeof config_dir) std::memcpy(config_dir, dir.c_str(), dir.size() + 1);
+    // Only a directory that is there: a chooser that could list nothing
+    // leaves the sample path as it was.
+    if (dos::ch_dir(".") == 0) {
+        config_disk = static_cast<signed char>(dos::get_disk());
+        std::string dir = dos::get_cur_dir(0);
+        if (dir.size() < sizeof config_dir) std::memcpy(config_dir, dir.c_str(), dir.size() + 1);
+    }
     messages(5, 1);
 }

@@ -30,9 +30,16 @@ const Panel* panel(int group)
     return &panels[group - 1];
 }
 
-// A host directory can be long: the drawn copy stops short of the
-// edit-buffer preview box (x 500), showing the end of the path.
-std::string shown_dir() { return fit_tail(config_dir, 37); }
+// The sample directory is drawn from x 200 on the configuration panel. A
+// host directory can be long: the drawn copy stops inside the panel's
+// right border, showing the end of the path.
+constexpr int DIR_X = 200;
+std::string shown_dir()
+{
+    const Panel* p = panel(5);
+    const int room = p->x0 + p->width - DIR_X;   // up to the border, which stays clear
+    return fit_tail(config_dir, static_cast<std::size_t>(room / gfx::text_width("M")));
+}
 
 // The current settings beside the configuration panel's items.
 void configuration_values()
@@ -42,7 +49,7 @@ void configuration_values()
     std::snprintf(text, sizeof text, "%c", 'A' + config_disk);
     gfx::out_text_xy(170, 370, text);
     gfx::out_text_xy(180, 370, ":\\");
-    gfx::out_text_xy(200, 370, shown_dir().c_str());
+    gfx::out_text_xy(DIR_X, 370, shown_dir().c_str());
     gfx::out_text_xy(170, 380, sample_mode == 0 ? "PC samples" : "AMIGA samples");
     gfx::out_text_xy(170, 390, sample_ext);
     if (dac_mode >= 0 && dac_mode < 7)
@@ -69,10 +76,5 @@ void messages(int group, int mode)
     } else if (mode == 0) {
         gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);
         gfx::bar(p->x0 - 5, p->y0 - 5, p->x0 + p->width + 5, p->y0 + p->erase_depth);
-        if (group == 5) {
-            // A long directory name runs past the panel; overdraw it too.
-            gfx::set_color(main_background_color);
-            gfx::out_text_xy(200, 370, shown_dir().c_str());
-        }
     }
 }

@@ -27,6 +27,7 @@ char config_dir[DIR_TEXT];
 signed char config_disk;
 char orig_dir[DIR_TEXT];
 signed char orig_disk;
+int config_file_state;
 char title[80];
 
 int old_x, old_y;
@@ -99,6 +100,7 @@ void reset_core_state()
     config_disk = 2;
     std::memset(orig_dir, 0, sizeof orig_dir);
     orig_disk = 0;
+    config_file_state = CFG_IN_USE;
     std::memset(title, 0, sizeof title);
 
     old_x = 20;

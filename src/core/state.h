@@ -36,6 +36,11 @@ extern char config_dir[DIR_TEXT];
 extern signed char config_disk;
 extern char orig_dir[DIR_TEXT];
 extern signed char orig_disk;
+// zeb.cfg as the run found it: in use (read, or missing, and written when
+// the configuration menu is left), or left alone because it cannot be read
+// or because the start directory cannot be found.
+enum : int { CFG_IN_USE = 0, CFG_UNREADABLE = 1, CFG_NO_START_DIR = 2 };
+extern int config_file_state;
 extern char title[80];
 
 // Pointer state.

@@ -55,9 +55,16 @@ void release_sample_store()
     smp_wave = save_pic = edit_buffer = nullptr;
 }
 
+// zeb.cfg lives in the start directory; one that cannot be found is not
+// replaced by another (the root would be), and zeb.cfg is then left alone.
 void record_start_directory()
 {
     orig_disk = static_cast<signed char>(dos::get_disk());
+    if (dos::ch_dir(".") != 0 && dos::last_error() == dos::ERR_PATH_NOT_FOUND) {
+        config_file_state = CFG_NO_START_DIR;
+        dos::cputs("start directory not found: zeb.cfg is not used");
+        return;
+    }
     std::string dir = dos::get_cur_dir(0);
     std::strncpy(orig_dir, dir.c_str(), DIR_TEXT - 1);
     orig_dir[DIR_TEXT - 1] = 0;
@@ -65,9 +72,9 @@ void record_start_directory()
 
 void restore_start_directory()
 {
+    if (config_file_state == CFG_NO_START_DIR) return;
     dos::set_disk(orig_disk);
-    dos::ch_dir("\\");
-    dos::ch_dir(orig_dir);
+    dos::ch_dir("\\" + std::string(orig_dir));
 }
 
 // One main-menu band: rows y0 to y0 + 6 of an entry, both included.

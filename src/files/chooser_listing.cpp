@@ -1,11 +1,13 @@
 #include "files/chooser_listing.h"
 
+#include <algorithm>
+
 #include "machine/machine.h"
 
 namespace {
 constexpr int WITH_DIRS = dos::FA_DIREC;
 
-void file_pass(FileEntry* list, int& count, const char* extension)
+void file_pass(FileEntry* list, int& count, int limit, const char* extension)
 {
     dos::FindData f;
     bool every = lists_every_file(extension);
@@ -15,16 +17,16 @@ void file_pass(FileEntry* list, int& count, const char* extension)
         // files found after it are still listed.
         if (f.attrib & dos::FA_DIREC) continue;
         if (hidden_name(f.name)) continue;
-        if (!add_entry(list, count, FILE_PASS_MAX, f.name, f.attrib)) break;
+        if (!add_entry(list, count, limit, f.name, f.attrib)) break;
     }
 }
 
-void directory_pass(FileEntry* list, int& count)
+void directory_pass(FileEntry* list, int& count, int limit)
 {
     dos::FindData f;
     for (int found = dos::find_first("*.", f, WITH_DIRS); found == 0; found = dos::find_next(f)) {
         if (f.attrib != KIND_DIR || hidden_name(f.name)) continue;
-        if (!add_entry(list, count, LIST_MAX, f.name, KIND_DIR)) break;
+        if (!add_entry(list, count, limit, f.name, KIND_DIR)) break;
     }
 }
 }  // namespace
@@ -38,9 +40,12 @@ bool directory_lists()
 int list_directory(FileEntry* list, int mode, const char* extension, int drives)
 {
     if (!directory_lists()) return -1;
+    // Room is kept for the drives, so that a full directory is no trap:
+    // they can always be chosen to go elsewhere.
+    const int room = LIST_MAX - std::clamp(drives, 0, LIST_MAX);
     int count = 0;
-    if (mode == 1) file_pass(list, count, extension);
-    directory_pass(list, count);
+    if (mode == 1) file_pass(list, count, std::min(FILE_PASS_MAX, room), extension);
+    directory_pass(list, count, room);
     for (int k = 0; k < drives; ++k)
         if (!add_entry(list, count, LIST_MAX, drive_entry_name(k), KIND_DRIVE + k)) break;
     sort_entries(list, count);

@@ -3,8 +3,9 @@
 #include "files/chooser_list.h"
 
 // Lists files (mode 1) matching `extension`, then directories, then the
-// drives, sorted. Returns the number of entries, or -1 when the directory
-// cannot be read or holds nothing at all.
+// drives, sorted; the files and directories leave room for the drives.
+// Returns the number of entries, or -1 when the directory cannot be read
+// or holds nothing at all.
 int list_directory(FileEntry* list, int mode, const char* extension, int drives);
 
 // True when the current directory of the current drive can be listed.

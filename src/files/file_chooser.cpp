@@ -13,16 +13,30 @@
 namespace {
 enum { QUIT = -1 };
 
-// Back to the sample drive after a listing failed. Should its current
-// directory not list either, the sample directory, then the root, are
-// tried, so that the chooser does not stay shut for good.
-void back_to_sample_drive()
+// Back to the sample drive after a listing failed: its current directory,
+// or else the sample directory. False when neither lists (both gone); the
+// current directory is then left as it is, so that a save fails there
+// rather than going anywhere unseen.
+bool back_to_sample_drive()
 {
     dos::set_disk(config_disk);
-    if (directory_lists()) return;
-    dos::ch_dir("\\");
-    dos::ch_dir(config_dir);
-    if (!directory_lists()) dos::ch_dir("\\");
+    if (directory_lists()) return true;
+    dos::ch_dir("\\" + std::string(config_dir));
+    return directory_lists();
+}
+
+// Where the directory chooser ("Sample path") opens when neither lists, so
+// that a new sample directory can always be chosen: the start directory,
+// else the root of the sample drive. Shown in the chooser's frame, it only
+// becomes the sample directory when the user leaves the chooser there.
+bool to_a_listing_directory()
+{
+    if (config_file_state != CFG_NO_START_DIR) {
+        dos::set_disk(orig_disk);
+        if (dos::ch_dir("\\" + std::string(orig_dir)) == 0 && directory_lists()) return true;
+    }
+    dos::set_disk(config_disk);
+    return dos::ch_dir("\\") == 0 && directory_lists();
 }
 
 // Puts back what the pointer hides, lets `draw` change the screen, and
@@ -83,12 +97,14 @@ void get_file_name(char* result, int mode, const char* extension)
 {
     static FileEntry list[LIST_MAX];
     int drives = dos::set_disk(dos::get_disk());
+    bool moved = false;
     for (;;) {
         int count = list_directory(list, mode, extension, drives);
         if (count < 0) {
             mouse_toggle = 0;
-            back_to_sample_drive();
-            return;
+            if (back_to_sample_drive() || mode != 0 || moved || !to_a_listing_directory()) return;
+            moved = true;
+            continue;
         }
         std::string path = dos::get_cwd();
         draw_chooser_frame(path);

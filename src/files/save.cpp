@@ -110,6 +110,7 @@ bool confirm_overwrite()
 const char* failure_text(SaveResult r)
 {
     switch (r) {
+    case SaveResult::no_directory: return "Directory not found";
     case SaveResult::cannot_create: return "Cannot create the file";
     case SaveResult::cannot_write: return "Cannot write the file";
     case SaveResult::cannot_replace: return "Cannot replace the file";

@@ -6,9 +6,6 @@
 #include "machine/machine.h"
 
 namespace {
-// A dot-name, so that the chooser never lists it.
-const char* const TEMP_NAME = ".zeb-save.tmp";
-
 bool write_all(int handle, const void* bytes, long count)
 {
     return count == 0 || dos::write(handle, bytes, count) == count;
@@ -34,8 +31,10 @@ Existing existing_entry(const char* name)
 
 SaveResult write_sample(const char* name, const uint8_t* samples, uint16_t count, bool wav)
 {
-    int handle = dos::open(TEMP_NAME, dos::O_WRITE);
-    if (handle < 0) return SaveResult::cannot_create;
+    std::string temp;   // in the current directory; the name made is added
+    int handle = dos::create_temp(temp);
+    if (handle < 0)
+        return dos::last_error() == dos::ERR_PATH_NOT_FOUND ? SaveResult::no_directory : SaveResult::cannot_create;
     bool ok = true;
     if (wav) {
         auto header = wav_header_bytes(count);
@@ -44,11 +43,11 @@ SaveResult write_sample(const char* name, const uint8_t* samples, uint16_t count
     ok = ok && write_all(handle, samples, count);
     ok = dos::close(handle) == 0 && ok;
     if (!ok) {
-        dos::remove(TEMP_NAME);
+        dos::remove(temp);
         return SaveResult::cannot_write;
     }
-    if (dos::rename(TEMP_NAME, name) != 0) {
-        dos::remove(TEMP_NAME);
+    if (dos::rename(temp, name) != 0) {
+        dos::remove(temp);
         return SaveResult::cannot_replace;
     }
     return SaveResult::saved;

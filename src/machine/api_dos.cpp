@@ -55,6 +55,7 @@ int find_first(const std::string& pattern, FindData& found, int attrib)
 int find_next(FindData& found) { return the_machine().files.find_next(found); }
 
 int open(const std::string& path, int mode) { return the_machine().files.open(path, mode); }
+int create_temp(std::string& path) { return the_machine().files.create_temp(path); }
 long read(int handle, void* buffer, long count) { return the_machine().files.read(handle, buffer, count); }
 long write(int handle, const void* buffer, long count) { return the_machine().files.write(handle, buffer, count); }
 int get_byte(int handle) { return the_machine().files.get_byte(handle); }
@@ -62,6 +63,7 @@ long file_length(int handle) { return the_machine().files.file_length(handle); }
 int close(int handle) { return the_machine().files.close(handle); }
 int rename(const std::string& from, const std::string& to) { return the_machine().files.rename(from, to); }
 int remove(const std::string& path) { return the_machine().files.remove(path); }
+int last_error() { return the_machine().files.last_error(); }
 
 Time get_time()
 {

@@ -101,7 +101,7 @@ int get_disk();                   // current drive, 0 = A:
 int set_disk(int drive);          // returns the number of logical drives
 std::string get_cur_dir(int drive);  // drive 0 = current, 1 = A:, ...; DOS form without drive and leading "\"
 std::string get_cwd();            // "C:\DIR\SUB" (getcwd form, with drive)
-int ch_dir(const std::string& path);  // 0 on success, -1 on failure
+int ch_dir(const std::string& path);  // 0 on success, -1 on failure; ch_dir(".") fails when the current directory is gone
 
 struct FindData {
     std::string name;             // the whole host name (not cut to 8.3)
@@ -116,15 +116,32 @@ int find_first(const std::string& pattern, FindData& found, int attrib);  // 0 f
 int find_next(FindData& found);
 
 // Files: handles >= 0, -1 on failure. Paths in DOS form, relative to the current drive and directory.
-enum : int { O_READ = 0, O_WRITE = 1 };   // write creates or truncates
+enum : int { O_READ = 0, O_WRITE = 1 };   // write creates or truncates, never through a link
 int open(const std::string& path, int mode);
+// Creates a file of a new, unique hidden name in the directory `path`
+// ("" for the current one), open for writing and private to this user
+// until it is renamed; never through a link. The name made is appended to
+// `path` (function 5Ah).
+int create_temp(std::string& path);
 long read(int handle, void* buffer, long count);   // bytes read, -1 on error
 long write(int handle, const void* buffer, long count);
 int get_byte(int handle);         // next byte, or -1 (end of file or error)
 long file_length(int handle);
 int close(int handle);            // 0, or -1 when data could not be kept
-int rename(const std::string& from, const std::string& to);  // replaces `to`; 0 or -1
+// Replaces `to` in one step, on the disk when it returns 0; -1 on failure.
+// An old regular file of that name passes its permissions on to the new
+// one; a read-only file, a device or a pipe is not replaced. A file from
+// create_temp() placed under a new name gets the mode of any new file.
+int rename(const std::string& from, const std::string& to);
 int remove(const std::string& path);
+
+// Why the last open, create_temp, rename, remove or ch_dir that failed
+// did (function 59h).
+enum : int {
+    ERR_FILE_NOT_FOUND = 2, ERR_PATH_NOT_FOUND = 3, ERR_TOO_MANY_FILES = 4, ERR_ACCESS_DENIED = 5,
+    ERR_INVALID_DRIVE = 15, ERR_NOT_READY = 21, ERR_FAILURE = 31, ERR_FILE_EXISTS = 80,
+};
+int last_error();
 
 struct Time { int hour, minute, second, hundredths; };
 Time get_time();                  // the machine's own clock, driven by the timer ticks

@@ -2,13 +2,16 @@
 // written to, what is current afterwards, and failures that must not cost
 // the settings in memory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "config/config_file.h"
@@ -16,6 +19,7 @@
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
+#include "../support/root_reading.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,19 @@ void write_bytes(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+std::set<std::string> entries(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+unsigned mode_of(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // The DOS form of a host directory on drive C: (the host root).
@@ -94,7 +111,7 @@ TEST_F(ConfigFile, WrittenInTheStartDirectoryThenTheSampleDirectoryIsCurrent)
     EXPECT_EQ(host->output(), "");
     EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), config_text());
     EXPECT_FALSE(fs::exists(sample_dir / "zeb.cfg"));
-    EXPECT_FALSE(fs::exists(start_dir / "zeb.tmp"));
+    EXPECT_EQ(entries(start_dir), (std::set<std::string>{"samples", "zeb.cfg"}));   // no temporary file left
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
 }
 
@@ -171,7 +188,9 @@ TEST_F(ConfigFile, SoundBlasterFoundMeansDeviceFive)
 TEST_F(ConfigFile, FailedWriteKeepsSettingsAndTheOldFile)
 {
     write_bytes(start_dir / "zeb.cfg", "old file");
-    fs::create_directory(start_dir / "zeb.tmp");   // the new file cannot be created
+    // The new file cannot be created: the start directory takes no new names.
+    ASSERT_TRUE(drop_root_reading());
+    fs::permissions(start_dir, fs::perms::owner_read | fs::perms::owner_exec);
     use_sample_dir();
     menu_text_color = -7;
     write_config();
@@ -181,13 +200,70 @@ TEST_F(ConfigFile, FailedWriteKeepsSettingsAndTheOldFile)
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
 }
 
+TEST_F(ConfigFile, WritingReplacesZebCfgAloneAndKeepsItsMode)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned fresh = 0666 & ~mask;
+    const fs::path victim = sample_dir / "victim.smp", nowhere = sample_dir / "made.smp";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::function<void()> check;   // what was planted is as it was
+        unsigned mode;                 // zeb.cfg's afterwards
+    };
+    const Case cases[] = {
+        {"a file of the user's named zeb.tmp", [&] { write_bytes(start_dir / "zeb.tmp", "mine"); },
+         [&] { EXPECT_EQ(read_bytes(start_dir / "zeb.tmp"), "mine"); }, fresh},
+        {"a link named zeb.tmp to another file",
+         [&] {
+             write_bytes(victim, "victim bytes");
+             fs::create_symlink(victim, start_dir / "zeb.tmp");
+         },
+         [&] {
+             EXPECT_EQ(read_bytes(victim), "victim bytes");
+             EXPECT_EQ(fs::read_symlink(start_dir / "zeb.tmp"), victim);
+         },
+         fresh},
+        {"a link named zeb.tmp to nothing yet", [&] { fs::create_symlink(nowhere, start_dir / "zeb.tmp"); },
+         [&] { EXPECT_FALSE(fs::exists(nowhere)); }, fresh},
+        {"zeb.cfg of mode 0600",
+         [&] {
+             write_bytes(start_dir / "zeb.cfg", "old");
+             ::chmod((start_dir / "zeb.cfg").c_str(), 0600);
+         },
+         [] {}, 0600},
+        {"zeb.cfg of mode 0640",
+         [&] {
+             write_bytes(start_dir / "zeb.cfg", "old");
+             ::chmod((start_dir / "zeb.cfg").c_str(), 0640);
+         },
+         [] {}, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(start_dir / "zeb.cfg");
+        fs::remove(start_dir / "zeb.tmp");
+        c.plant();
+        std::set<std::string> expected = entries(start_dir);
+        expected.insert("zeb.cfg");
+        write_config();
+        EXPECT_EQ(host->output(), "");
+        EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), config_text());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(start_dir / "zeb.cfg")));
+        EXPECT_EQ(mode_of(start_dir / "zeb.cfg"), c.mode);
+        EXPECT_EQ(entries(start_dir), expected);   // nothing else made, nothing gone
+        c.check();
+    }
+}
+
 TEST_F(ConfigFile, FailedRenameLeavesNoTemporaryFile)
 {
     fs::create_directory(start_dir / "zeb.cfg");
     write_bytes(start_dir / "zeb.cfg" / "inside", "x");
     write_config();
     EXPECT_EQ(host->output(), "zeb.cfg failed");
-    EXPECT_FALSE(fs::exists(start_dir / "zeb.tmp"));
+    EXPECT_EQ(entries(start_dir), (std::set<std::string>{"samples", "zeb.cfg"}));
     EXPECT_TRUE(fs::is_directory(start_dir / "zeb.cfg"));
 }
 
@@ -209,12 +285,17 @@ TEST_F(ConfigFile, StartDirectoryGoneNeitherReadsNorWritesElsewhere)
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
 }
 
-TEST_F(ConfigFile, MissingSampleDirectoryStaysAtTheRoot)
+TEST_F(ConfigFile, MissingSampleDirectoryLeavesTheCurrentOneNotTheRoot)
 {
+    ASSERT_EQ(dos::ch_dir("\\" + dos_dir(sample_dir)), 0);
     std::strcpy(config_dir, "no\\such\\dir");
     write_config();
-    EXPECT_EQ(dos::get_cur_dir(0), "");
+    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
     EXPECT_STREQ(config_dir, "no\\such\\dir");
+    write_config();                                // the file now names it too
+    auto_config();
+    EXPECT_STREQ(config_dir, "no\\such\\dir");
+    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
 }
 
 TEST_F(ConfigFile, DamagedFilesAreRead)

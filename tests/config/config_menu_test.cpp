@@ -2,6 +2,8 @@
 // user uses them: clicks and keys through the scripted host, then the
 // screen, the settings file and the program's variables.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../support/root_reading.h"
+#include "../support/screen_text.h"
 #include "core/state.h"
 #include "core/zeb_main.h"
 #include "machine/host/script_host.h"
@@ -70,6 +75,49 @@ std::string dos_dir(const fs::path& host)
         out += part.string();
     }
     return out;
+}
+
+// A whole settings file: the table colours, then drive byte, directory, extension.
+std::string settings_file(int mode, char drive, const std::string& dir, const std::string& ext)
+{
+    std::vector<std::string> lines = {"0", std::to_string(mode), "15", "2", "9", "15", "7", "15", "15", "4",
+                                      "0", "8",  "3", "14", "8", "9", std::string(1, drive), dir, ext};
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    return bytes;
+}
+
+std::set<std::string> names_in(const fs::path& dir)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// A faulty run could leave the editor's files in a directory it must not
+// write to; they are taken away again, so that one failure spoils nothing
+// else on the machine.
+void take_back(const fs::path& dir, const std::set<std::string>& before)
+{
+    for (const std::string& name : names_in(dir)) {
+        bool ours = name == "zeb.cfg" || name == "zeb.tmp" || name == "OUT.SMP" || name.rfind(".zeb-", 0) == 0;
+        if (ours && before.count(name) == 0) fs::remove(dir / name);
+    }
+}
+
+unsigned mode_of(const fs::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::size_t times(const std::string& text, const std::string& part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
 }
 
 class ConfigMenus : public ::testing::Test {
@@ -457,6 +505,132 @@ TEST_F(ConfigMenus, SettingsSurviveARestart)
     EXPECT_EQ(scope_grid_color, 7);
     open_panel();
     EXPECT_TRUE(panel_shows_amiga());
+}
+
+TEST_F(ConfigMenus, DriveByteOfNoUsableDriveIsNotTaken)
+{
+    const fs::path samples = dir / "SAMPLES";
+    fs::create_directory(samples);
+    for (char drive : {'\x00', '\x01', '\x03', '\x1f'}) {
+        SCOPED_TRACE(static_cast<int>(drive));
+        write_bytes(dir / "zeb.cfg", settings_file(0, drive, dos_dir(samples), "SMP"));
+        start(machine(false));
+        EXPECT_EQ(config_disk, 2);
+        EXPECT_EQ(dos::get_disk(), 2);
+        EXPECT_EQ(dos::get_cur_dir(0), dos_dir(samples));
+        open_panel();
+        EXPECT_EQ(text_mismatches(*host, 170, 370, "C", highlight_text & 15), 0);   // the drive used
+        // "Sample path" opens its chooser on that drive and gives back the same place.
+        click(PANEL_X, SAMPLE_PATH);
+        EXPECT_EQ(text_mismatches(*host, 10, 420, "Quit", menu_text_color & 15), 0);
+        click(30, 422);
+        EXPECT_EQ(std::string(config_dir), dos_dir(samples));
+        EXPECT_EQ(config_disk, 2);
+        quit_panel();
+        EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[16], std::string(1, '\x02'));
+    }
+}
+
+TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
+{
+    const fs::path samples = dir / "SAMPLES";
+    fs::create_directory(samples);
+    const std::string stored = settings_file(1, '\x02', dos_dir(samples), "RAW");
+    const char* const unreadable = "zeb.cfg cannot be read: settings are not saved";
+    const char* const read_only = "zeb.cfg failed: read-only";
+    struct Case {
+        const char* what;
+        unsigned mode;
+        bool as_a_user;   // root's right to read and write everything given up
+        bool read;        // its settings are taken
+    };
+    // Root first: the rights once given up stay given up.
+    const Case cases[] = {
+        {"read-only, for root too", 0444, false, true},
+        {"read-only", 0444, true, true},
+        {"unreadable", 0000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.as_a_user) {
+            ASSERT_TRUE(drop_root_reading());
+        }
+        ::chmod((dir / "zeb.cfg").c_str(), 0600);
+        write_bytes(dir / "zeb.cfg", stored);
+        ::chmod((dir / "zeb.cfg").c_str(), c.mode);
+        const std::set<std::string> before = names_in(dir);
+        start(machine(false));
+        EXPECT_EQ(std::string(sample_ext), c.read ? "RAW" : "SMP");
+        EXPECT_EQ(std::string(config_dir), c.read ? dos_dir(samples) : "\\");
+        const int mode_in_memory = 1 - sample_mode;
+        for (int round = 0; round < 2; ++round) {
+            open_panel();
+            if (round == 0) click(PANEL_X, SAMPLE_MODE);
+            quit_panel();
+        }
+        const std::string said = host->output();
+        EXPECT_EQ(times(said, unreadable), c.read ? 0u : 1u) << said;
+        EXPECT_EQ(times(said, read_only), c.read ? 2u : 0u) << said;
+        EXPECT_EQ(times(said, "zeb.cfg failed"), c.read ? 2u : 0u) << said;
+        EXPECT_EQ(sample_mode, mode_in_memory);          // in force for the run
+        ::chmod((dir / "zeb.cfg").c_str(), 0600);
+        EXPECT_EQ(read_bytes(dir / "zeb.cfg"), stored);
+        ::chmod((dir / "zeb.cfg").c_str(), c.mode);
+        EXPECT_EQ(mode_of(dir / "zeb.cfg"), c.mode);
+        EXPECT_EQ(names_in(dir), before);                 // no temporary file left
+    }
+}
+
+TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
+{
+    const fs::path was_current = fs::current_path();
+    struct Case { const char* what; bool own_working_directory; };
+    const Case cases[] = {{"the one named at start", false}, {"the process's working directory", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path gone = dir / "gone";
+        fs::create_directory(gone);
+        MachineConfig config = machine(false);
+        config.start_dir = gone.string();
+        if (c.own_working_directory) {
+            ASSERT_EQ(::chdir(gone.c_str()), 0);
+            config.start_dir.clear();
+        }
+        fs::remove(gone);
+        const auto parent_before = names_in(dir), root_before = names_in("/");
+        start(config);
+        open_panel();
+        quit_panel();
+        const std::string said = host->output();
+        EXPECT_EQ(times(said, "start directory not found: zeb.cfg is not used"), 1u) << said;
+        EXPECT_EQ(said.find("ZEB.CFG"), std::string::npos) << said;
+        EXPECT_EQ(said.find("zeb.cfg failed"), std::string::npos) << said;
+        EXPECT_STREQ(sample_ext, "SMP");                  // the defaults
+        host.reset();
+        ASSERT_EQ(::chdir(was_current.c_str()), 0);
+        EXPECT_EQ(names_in(dir), parent_before);
+        EXPECT_EQ(names_in("/"), root_before);
+        take_back(dir, parent_before);
+        take_back("/", root_before);
+    }
+}
+
+TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
+{
+    const fs::path samples = dir / "SAMPLES";
+    fs::create_directory(samples);
+    write_bytes(dir / "zeb.cfg", settings_file(0, '\x02', dos_dir(samples), "SMP"));
+    start(machine(false));
+    ASSERT_EQ(dos::get_cur_dir(0), dos_dir(samples));
+    fs::remove(samples);
+    open_panel();
+    click(PANEL_X, SAMPLE_PATH);
+    EXPECT_EQ(text_mismatches(*host, 10, 420, "Quit", menu_text_color & 15), 0);   // the chooser is open
+    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(dir));
+    click(30, 422);
+    EXPECT_EQ(std::string(config_dir), dos_dir(dir));
+    quit_panel();
+    EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[17], dos_dir(dir));
 }
 
 }  // namespace

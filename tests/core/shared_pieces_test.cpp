@@ -95,17 +95,42 @@ TEST_F(ScreenTest, ConfigurationPanelShowsTheSettings)
     }
 }
 
-TEST_F(ScreenTest, ErasingTheConfigurationPanelRemovesALongDirectoryName)
+TEST_F(ScreenTest, LongDirectoryIsCutAtTheConfigurationPanelsEdge)
 {
-    display();
-    messages(1, 0);
-    std::strcpy(config_dir, "SAMPLES\\ORCHESTRA\\STRINGS_LONG");   // runs to x 447
-    messages(5, 1);
-    EXPECT_GT(count_color(host.screen(), {316, 370, 460, 377}, 15), 0);
-    messages(5, 0);
-    const auto s = host.screen();
-    expect_filled(s, {15, 355, 315, 445}, 8);
-    expect_filled(s, {316, 370, 460, 377}, 8);
+    // 13 characters fit between x 200 and the border at x 310; a longer
+    // path shows "..." and its end. Nothing else of the screen changes.
+    const std::string long_dir = "SAMPLES\\" + std::string(288, 'D') + "\\DRUMS";
+    ASSERT_EQ(long_dir.size(), 302u);
+    struct Case { std::string dir, shown; };
+    const Case cases[] = {
+        {long_dir, "...DDDD\\DRUMS"},
+        {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
+        {"ABCDEFGHIJKLMN", "...EFGHIJKLMN"},
+    };
+    const Area path_area{200, 370, 309, 377};
+    for (const Case& c : cases) {
+        display();
+        messages(1, 0);
+        const auto empty = host.screen();
+        std::strcpy(config_dir, "X");
+        messages(5, 1);
+        const auto short_path = host.screen();
+        messages(5, 0);
+        std::strcpy(config_dir, c.dir.c_str());
+        messages(5, 1);
+        const auto s = host.screen();
+        expect_text_on(s, 200, 370, c.shown.c_str(), 15, 9, 0);
+        int changed_outside = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (!(x >= path_area.left && x <= path_area.right && y >= path_area.top && y <= path_area.bottom))
+                    changed_outside += s[y * 640 + x] != short_path[y * 640 + x];
+        EXPECT_EQ(changed_outside, 0) << c.dir.size() << " characters";
+        expect_outline(s, {15, 355, 310, 440}, 7);
+        EXPECT_EQ(std::string(config_dir), c.dir);   // only the drawn copy is cut
+        messages(5, 0);
+        EXPECT_EQ(host.screen(), empty) << differences(host.screen(), empty);
+    }
 }
 
 TEST_F(ScreenTest, PointerDrawsOverItsSaveUnderAndLiftsOffCleanly)

@@ -62,7 +62,6 @@ struct SearchTree : DosTree {
         }
         if (s >= 0) ::close(s);
     }
-    int readonly_attrib() const { return ::geteuid() == 0 ? 0x20 : 0x21; }   // root may write anything
 };
 
 TEST_F(SearchTree, EverythingWithItsAttributes)
@@ -73,10 +72,11 @@ TEST_F(SearchTree, EverythingWithItsAttributes)
     EXPECT_EQ(all[0], (Found{".", 0x10}));
     EXPECT_EQ(all[1], (Found{"..", 0x10}));
     std::set<Found> got(all.begin() + 2, all.end());
+    // A file without its owner's write right is read-only, for root too.
     std::set<Found> want = {
         {"Wave.SMP", 0x20},  {"drum.smp", 0x20},    {"loop.wav", 0x20},
         {"README", 0x20},    {"a very long sample name.smp", 0x20},
-        {"Mixed.Case.Smp", 0x20}, {".hidden.smp", 0x22}, {"readonly.smp", readonly_attrib()},
+        {"Mixed.Case.Smp", 0x20}, {".hidden.smp", 0x22}, {"readonly.smp", 0x21},
         {"sized.raw", 0x20}, {"sub", 0x10},         {"old.d", 0x10},
         {".cache", 0x12},    {"link.smp", 0x20},
     };

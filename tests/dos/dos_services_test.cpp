@@ -2,6 +2,8 @@
 #include <atomic>
 #include <ctime>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "dos_fixture.h"
 #include "program_thread.h"
@@ -121,6 +123,46 @@ TEST(Console, TextIsCapturedAndDrawnThroughTheHook)
     EXPECT_EQ(drawn, "1234 free zeb.cfg failed");
     console.clear_captured();
     EXPECT_EQ(console.captured(), "");
+}
+
+TEST(Console, TheTerminalGetsControlBytesEscapedAndEveryTextAsLines)
+{
+    struct Case { std::vector<std::string> texts; std::string terminal; };
+    const Case cases[] = {
+        {{"Error opening drums.smp\n"}, "Error opening drums.smp\n"},
+        {{"Error opening \x1B]0;owned\x07.smp\n"}, "Error opening \\x1B]0;owned\\x07.smp\n"},
+        {{"Error opening \x1B[2J"}, "Error opening \\x1B[2J\n"},
+        {{"Error opening real\rfake.smp\n"}, "Error opening real\\x0Dfake.smp\n"},
+        {{"x\x7Fy\x01\t\x1F"}, "x\\x7Fy\\x01\\x09\\x1F\n"},
+        // UTF-8: a C1 control (here CSI) is escaped, letters and a no-break space are not.
+        {{"a\xC2\x9B" "2J \xC3\xA9\xC2\xA0\xC2"}, "a\\xC2\\x9B2J \xC3\xA9\xC2\xA0\xC2\n"},
+        // Texts that do not end a line are ended on the terminal.
+        {{"error opening ZEB.CFG", "zeb.cfg failed", "ZEB 1.0\n", "Goodbye.\n"},
+         "error opening ZEB.CFG\nzeb.cfg failed\nZEB 1.0\nGoodbye.\n"},
+        // A line end opening the next text is the one already given, not a blank line...
+        {{"title\n", "\nYou do not have VGA support!", "\nReturning to DOS"},
+         "title\n\nYou do not have VGA support!\nReturning to DOS\n"},
+        {{"a", "\n", "b\n"}, "a\nb\n"},
+        // ...but blank lines the program writes stay.
+        {{"a", "\n\nb"}, "a\n\nb\n"},
+        {{"a\n", "\n"}, "a\n\n"},
+    };
+    for (const Case& c : cases) {
+        Console console(true);
+        std::string drawn, written;
+        console.set_screen_hook([&](const std::string& s) { drawn += s; });
+        testing::internal::CaptureStdout();
+        for (const std::string& t : c.texts) {
+            console.cputs(t);
+            written += t;
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.terminal) << written;
+        EXPECT_EQ(console.terminal(), c.terminal) << written;
+        // What the program reads back and what is drawn stay as written.
+        EXPECT_EQ(console.captured(), written);
+        EXPECT_EQ(drawn, written);
+    }
 }
 
 TEST(Random, SeededSequencesInRange)

@@ -82,23 +82,34 @@ TEST_F(ChooserListing, StarListsEveryFileAndDirectoryModeNoFile)
               (std::vector<std::string>{"./16", "../16", "sub/16", "[A:]/65", "[B:]/66", "[C:]/67"}));
 }
 
-TEST(ChooserListingBounds, FilePassStopsAt190AndTheListAt200)
+TEST(ChooserListingBounds, FilePassStopsAt190AndTheFullListKeepsTheDrives)
 {
-    reset_state();
-    TempTree t;
-    for (int i = 0; i < 195; ++i) t.file("f" + std::to_string(1000 + i) + ".smp", 1);
-    for (int i = 0; i < 12; ++i) t.dir("d" + std::to_string(10 + i));
-    auto names = listing(t.path(), 1, "SMP");
-    ASSERT_EQ(names.size(), 200u);
-    int files = 0, dirs = 0, drives = 0;
-    for (int i = 0; i < LIST_MAX; ++i) {
-        files += g_list[i].kind == 0x20;
-        dirs += g_list[i].kind == KIND_DIR;
-        drives += g_list[i].kind >= KIND_DRIVE;
+    // Directories counted with "." and "..".
+    struct Case { int files, dirs, mode, listed_files, listed_dirs; };
+    const Case cases[] = {
+        {195, 12, 1, 190, 7},    // the files stop at 190, the directories at the drives' room
+        {1000, 0, 1, 190, 2},
+        {0, 300, 0, 0, 197},     // directory mode: directories alone fill the list
+        {5, 300, 1, 5, 192},
+    };
+    for (const Case& c : cases) {
+        reset_state();
+        TempTree t;
+        for (int i = 0; i < c.files; ++i) t.file("f" + std::to_string(1000 + i) + ".smp", 1);
+        for (int i = 0; i < c.dirs; ++i) t.dir("d" + std::to_string(1000 + i));
+        auto names = listing(t.path(), c.mode, "SMP");
+        const std::size_t all = static_cast<std::size_t>(c.listed_files + c.listed_dirs + 3);
+        ASSERT_EQ(names.size(), all) << c.files << " files, " << c.dirs << " directories";
+        int files = 0, dirs = 0;
+        for (std::size_t i = 0; i < all; ++i) {
+            files += g_list[i].kind == 0x20;
+            dirs += g_list[i].kind == KIND_DIR;
+        }
+        EXPECT_EQ(files, c.listed_files) << c.files << " files, " << c.dirs << " directories";
+        EXPECT_EQ(dirs, c.listed_dirs) << c.files << " files, " << c.dirs << " directories";
+        EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+                  (std::vector<std::string>{"[A:]/65", "[B:]/66", "[C:]/67"}));
     }
-    EXPECT_EQ(files, 190);
-    EXPECT_EQ(dirs, 10);
-    EXPECT_EQ(drives, 0);
 }
 
 TEST(ChooserListingBounds, ExactlyOneHundredNinetyFilesAreComplete)

@@ -14,6 +14,7 @@
 #include "files/file_chooser.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
+#include "machine/machine_impl.h"
 
 namespace {
 struct ChooserRun {
@@ -238,4 +239,42 @@ TEST_F(Chooser, QuitInDirectoryModeLeavesTheDirectoryNavigatedTo)
     // The chooser's area is cleared to the lower panel's colour.
     for (int x : {5, 100, 175, 210})
         for (int y : {290, 350, 425, 440}) EXPECT_EQ(host->pixel(x, y), main_background_color & 15) << x << "," << y;
+}
+
+TEST_F(Chooser, DrivesCanBeReachedInADirectoryOfAThousandFiles)
+{
+    for (int i = 0; i < 1000; ++i) tree.file("s" + std::to_string(1000 + i) + ".smp", 1);
+    for (int i = 0; i < 20; ++i) tree.dir("d" + std::to_string(10 + i));
+    open();
+    const std::string here = "C:\\" + TempTree::dos_dir(tree.path());
+    // Holding the down arrow: the first repeat after 0.4 s, then one every
+    // 50 ms, so 15 s scroll the whole list of 200 to its bottom.
+    auto to_bottom = [&] {
+        host->move(180, 389);
+        ASSERT_TRUE(host->wait_idle());
+        host->press();
+        host->wait(15);
+        host->release();
+        away();
+        const auto shown = rows();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + 7, shown.end()),
+                  (std::vector<std::string>{"[A:]", "[B:]", "[C:]"}));
+    };
+    to_bottom();
+    click(ROW_X, row_y(9));   // "[C:]": the list again, from its top, on drive C:
+    EXPECT_TRUE(runs().empty());
+    EXPECT_EQ(row(0), ". <dir>");
+    int disk = -1;
+    host->hold([&] { disk = host->machine().files.get_disk(); });
+    EXPECT_EQ(disk, 2);
+    to_bottom();
+    click(ROW_X, row_y(8));   // "[B:]": no disk, the chooser closes on the sample drive
+    ASSERT_EQ(runs().size(), 1u);
+    EXPECT_EQ(runs()[0].result, "");
+    EXPECT_EQ(runs()[0].cwd, here);
+    to_bottom();              // the next dialog
+    click(ROW_X, row_y(7));   // "[A:]"
+    ASSERT_EQ(runs().size(), 2u);
+    EXPECT_EQ(runs()[1].result, "");
+    EXPECT_EQ(runs()[1].cwd, here);
 }

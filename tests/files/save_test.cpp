@@ -1,8 +1,13 @@
 // Saving as a user does: "Save file", a typed name, Enter, and the YES/NO
 // box for an existing file; then the bytes on the disk.
-#include <algorithm>
-#include <iterator>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <set>
+
+#include "../support/root_reading.h"
 #include "core/state.h"
 #include "editor_fixture.h"
 #include "files/wav_header.h"
@@ -24,10 +29,37 @@ std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples)
     return out;
 }
 
+std::set<std::string> names_in(const fs::path& dir)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// A faulty run could leave the editor's files in a directory it must not
+// write to; they are taken away again, so that one failure spoils nothing
+// else on the machine.
+void take_back(const fs::path& dir, const std::set<std::string>& before)
+{
+    for (const std::string& name : names_in(dir)) {
+        bool ours = name == "zeb.cfg" || name == "zeb.tmp" || name == "OUT.SMP" || name.rfind(".zeb-", 0) == 0;
+        if (ours && before.count(name) == 0) fs::remove(dir / name);
+    }
+}
+
+unsigned mode_of(const fs::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 class Save : public EditorTest {
 protected:
     bool failure_shown() { return screen_text(*host, 210, 350, status_color, 12) == "Save failed!"; }
     bool prompt_shown() { return screen_text(*host, 210, 350, status_color, 15) == "Enter file name"; }
+    std::string failure_reason() { return screen_text(*host, 210, 365, highlight_text, 22); }
 };
 }  // namespace
 
@@ -156,22 +188,24 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     tree.file("samples/in.smp", ramp(501));
     tree.file("samples/OLD.SMP", {1, 2, 3});
     tree.dir("samples/DIR.SMP");
+    ASSERT_TRUE(drop_root_reading());   // the program, too, is held to the permissions
     launch(0, "SMP");
     load_row(2);
     ASSERT_EQ(length, 500);
 
     // The temporary file cannot be made: the old file stays whole.
-    tree.dir("samples/.zeb-save.tmp");
+    fs::permissions(samples, fs::perms::owner_read | fs::perms::owner_exec);
     save_as("OLD");
     click(YES_X, ANSWER_Y);
     EXPECT_TRUE(failure_shown());
-    EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot create the file");
+    EXPECT_EQ(failure_reason(), "Cannot create the file");
     EXPECT_EQ(name(), "in.smp");   // the status shows no name of a file not written
     click(300, 450);
     EXPECT_FALSE(failure_shown());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(file_bytes(samples / "OLD.SMP"), (std::vector<uint8_t>{1, 2, 3}));
-    fs::remove(samples / ".zeb-save.tmp");
+    EXPECT_EQ(names_in(samples), (std::set<std::string>{"DIR.SMP", "OLD.SMP", "in.smp"}));
+    fs::permissions(samples, fs::perms::owner_all);
 
     // A directory of that name is never replaced.
     save_as("DIR");
@@ -186,6 +220,7 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     fs::remove_all(samples);
     save_as("GONE");
     EXPECT_TRUE(failure_shown());
+    EXPECT_EQ(failure_reason(), "Directory not found");
     click(300, 450);
     EXPECT_FALSE(fs::exists(samples));
     EXPECT_FALSE(host->exited());
@@ -235,4 +270,120 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     EXPECT_FALSE(fs::exists(samples / "ro" / "NEW.SMP"));
     EXPECT_EQ(name(), "big.smp");
     EXPECT_EQ(length, 30000);
+}
+
+TEST_F(Save, NoLinkIsWrittenThroughAndAReplacedFileKeepsItsMode)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned fresh = 0666 & ~mask;
+    tree.file("samples/in.smp", ramp(401));
+    launch(0, "SMP");
+    load_row(2);
+    ASSERT_EQ(length, 400);
+    const fs::path victim = tree.path() / "victim.smp", nowhere = tree.path() / "made.smp";
+    const std::vector<uint8_t> theirs = {9, 8, 7};
+    const fs::path temp = samples / ".zeb-save.tmp", old = samples / "OLD.SMP";
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::function<void()> plant;
+        const char* failure;   // "" when it is saved
+        unsigned mode;         // of the file saved (or left) under the name
+    };
+    const Case cases[] = {
+        {"a link named .zeb-save.tmp to another file", "NEW",
+         [&] { fs::create_symlink(victim, temp); }, "", fresh},
+        {"a link named .zeb-save.tmp to nothing yet", "NEW",
+         [&] { fs::create_symlink(nowhere, temp); }, "", fresh},
+        {"an old file of mode 0600", "OLD",
+         [&] { tree.file("samples/OLD.SMP", theirs); ::chmod(old.c_str(), 0600); }, "", 0600},
+        {"an old file without its owner's write right", "OLD",
+         [&] { tree.file("samples/OLD.SMP", theirs); ::chmod(old.c_str(), 0444); }, "The file is read-only", 0444},
+        {"a link under the name itself", "OLD",
+         [&] { fs::create_symlink(victim, old); }, "", fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* n : {"NEW.SMP", "OLD.SMP", ".zeb-save.tmp"}) fs::remove(samples / n);
+        fs::remove(nowhere);
+        tree.file("victim.smp", theirs);
+        c.plant();
+        std::set<std::string> before = names_in(samples);
+        const fs::path saved = samples / (std::string(c.typed) + ".SMP");
+        bool exists = fs::exists(fs::symlink_status(saved));
+
+        save_as(c.typed);
+        if (exists) click(YES_X, ANSWER_Y);
+        EXPECT_EQ(failure_shown(), c.failure[0] != '\0');
+        if (c.failure[0] != '\0') {
+            EXPECT_EQ(failure_reason(), c.failure);
+            click(300, 450);
+            EXPECT_EQ(file_bytes(saved), theirs);
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
+            EXPECT_EQ(file_bytes(saved), ramp(400));
+            before.insert(saved.filename().string());
+        }
+        EXPECT_EQ(mode_of(saved), c.mode);
+        // Nothing outside is written, and nothing is left or lost here.
+        EXPECT_EQ(file_bytes(victim), theirs);
+        EXPECT_FALSE(fs::exists(nowhere));
+        EXPECT_EQ(names_in(samples), before);
+    }
+}
+
+TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
+{
+    struct Case {
+        const char* what;
+        bool into_sub;        // the directory is one entered in the chooser, not the sample directory
+        bool other_ways;      // also try the chooser and the configuration menu before saving again
+    };
+    const Case cases[] = {
+        {"the sample directory", false, true},
+        {"a directory entered in the chooser", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.reset();
+        fs::create_directories(samples / "sub");
+        tree.file("samples/in.smp", ramp(301));
+        tree.file("samples/sub/inner.smp", ramp(201));
+        launch(0, "SMP");
+        load_row(2);
+        if (c.into_sub) {
+            click(MENU_X, LOAD_Y);
+            click(MENU_X, chooser_row_y(3));   // "sub"
+            click(MENU_X, chooser_row_y(2));   // "inner.smp"
+        }
+        const std::string loaded = name();
+        const uint16_t kept = length;
+        const fs::path gone = c.into_sub ? samples / "sub" : samples;
+        fs::remove_all(gone);
+        const auto parent_before = names_in(gone.parent_path()), root_before = names_in("/");
+
+        auto save_fails = [&] {
+            save_as("OUT");
+            EXPECT_TRUE(failure_shown());
+            EXPECT_EQ(failure_reason(), "Directory not found");
+            click(300, 450);
+            EXPECT_EQ(name(), loaded);
+            EXPECT_EQ(length, kept);
+        };
+        save_fails();
+        if (c.other_ways) {
+            click(MENU_X, LOAD_Y);            // nothing lists: the chooser ends at once
+            EXPECT_EQ(screen_text(*host, 15, 295, menu_text_color, 9), "Load file");
+            click(MENU_X, 318);               // "Configure...", and its "Quit"
+            click(MENU_X, 422);
+            save_fails();
+        }
+        EXPECT_EQ(names_in(gone.parent_path()), parent_before);
+        EXPECT_EQ(names_in("/"), root_before);
+        take_back(gone.parent_path(), parent_before);
+        take_back("/", root_before);
+        EXPECT_FALSE(fs::exists(gone));
+        EXPECT_FALSE(host->exited());
+    }
 }

@@ -222,10 +222,10 @@ TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
     ::chmod(samples.c_str(), 0);
     click(LOAD_X, LOAD_Y);
     // Neither the directory nor the sample directory (the same) lists: the
-    // root of the sample drive is current, nothing is loaded, and the main
-    // menu answers again.
+    // directory stays current (a save fails there instead of going to the
+    // root), nothing is loaded, and the main menu answers again.
     EXPECT_EQ(dos::get_disk(), 2);
-    EXPECT_EQ(dos::get_cur_dir(0), "");
+    EXPECT_EQ(dos::get_cur_dir(0), dos_form(samples));
     EXPECT_EQ(smp_name[0], '\0');
     EXPECT_EQ(length, 640);
     ::chmod(samples.c_str(), 0700);

@@ -81,3 +81,30 @@ TEST_F(ProgramTest, QuitWithNoKeepsTheProgramRunning)
     EXPECT_FALSE(host.exited());
     EXPECT_EQ(length, 640);
 }
+
+TEST_F(ProgramTest, ConsoleTextsReachTheTerminalAsLinesOfTheirOwn)
+{
+    // A directory in the settings file's place: it can be neither read nor replaced.
+    fs::create_directory(dir / "zeb.cfg");
+    ScriptHost host(test_config(dir.string()));
+    host.start(zeb_main);
+    ASSERT_TRUE(host.wait_idle());
+    host.click(320, 240);
+    ASSERT_TRUE(host.wait_idle());
+    host.click(40, 318);                     // "Configure..."
+    host.click(40, 422);                     // its "Quit" writes the settings
+    ASSERT_TRUE(host.wait_idle());
+    host.click(40, 378);                     // "Quit"
+    host.click(290, 393);                    // YES
+    ASSERT_TRUE(host.wait_exit());
+
+    // The program's texts as it wrote them: two without a line end, then the exit text.
+    const std::string written = host.output();
+    const std::string errors = "error opening ZEB.CFGzeb.cfg failed";
+    ASSERT_EQ(written.substr(0, errors.size()), errors) << written;
+    const std::string exit_text = written.substr(errors.size());
+    ASSERT_EQ(exit_text.substr(0, 8), "ZEB 1.0 ") << written;
+    ASSERT_EQ(exit_text.back(), '\n');
+    // The terminal shows each on a line of its own.
+    EXPECT_EQ(host.terminal_output(), "error opening ZEB.CFG\nzeb.cfg failed\n" + exit_text);
+}

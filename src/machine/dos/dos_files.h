@@ -6,17 +6,29 @@
 // is a critical error (drive not ready), which goes through the handler
 // installed with harderr() and then fails the call. C: is the host's root
 // directory "/". The current directory of each drive is kept here; the
-// process's own working directory is never changed.
+// process's own working directory is never changed. A start directory that
+// cannot be found leaves C: without a current directory (relative paths
+// on it then fail) rather than putting the root in its place.
+//
+// Files are written so that nothing is lost or lands elsewhere: a created
+// file is never opened through a link, temporary files get unique names,
+// and a rename over an old file keeps its permissions and is on the disk
+// (directory included) before it counts as done.
 //
 // Names and paths are kept whole: host names are longer than 8.3 and
 // case-sensitive, and are used exactly as they are. Only wildcard search
 // patterns match without regard to case.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/bios/bios_data.h"
@@ -30,8 +42,9 @@ public:
     static constexpr int DRIVE_C = 2;
 
     // The start directory is config.start_dir, or the process's working
-    // directory when that is empty. The time of day starts at the host's
-    // local time and then follows the BIOS tick count.
+    // directory when that is empty (none when it cannot be found). The time
+    // of day starts at the host's local time and then follows the BIOS tick
+    // count.
     DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios);
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
@@ -40,7 +53,7 @@ public:
     // Drives and directories.
     int get_disk() const { return current_drive_; }
     int set_disk(int drive);                  // returns DRIVES
-    std::string get_cur_dir(int drive);       // 0 = current, 1 = A:; "" for a root
+    std::string get_cur_dir(int drive);       // 0 = current, 1 = A:; "" for a root (or for none)
     std::string get_cwd();                    // "C:\DIR\SUB"
     int ch_dir(const std::string& path);      // 0, or -1
     // The host path a DOS path names ("" when it names none).
@@ -52,6 +65,7 @@ public:
 
     // Files.
     int open(const std::string& path, int mode);
+    int create_temp(std::string& path);
     long read(int handle, void* buffer, long count);
     long write(int handle, const void* buffer, long count);
     int get_byte(int handle);
@@ -59,6 +73,9 @@ public:
     int close(int handle);
     int rename(const std::string& from, const std::string& to);
     int remove(const std::string& path);
+    int last_error() const { return last_error_; }
+    // Tests: a known sequence of temporary names.
+    void seed_temp_names(uint64_t seed) { temp_names_.seed(seed); }
 
     // Critical errors.
     void harderr(dos::CriticalHandler handler) { handler_ = handler; }
@@ -96,6 +113,18 @@ private:
     bool resolve(const std::string& path, Path& out);
     bool resolve_drive(int drive);
     static std::string host_of(const Path& p);
+    // Failure with a DOS error code; -1.
+    int fail(int code);
+    int fail_errno(int err, const std::string& host);
+    // The read-only mark of a regular file: no write right for this user,
+    // or none for its owner (which also holds for root).
+    static bool read_only(const std::string& host, mode_t mode);
+    int add_handle(std::FILE* file, bool writing);
+    void start_files();                       // the new-file mode and the temporary names
+    // Gives the regular file `host` the permissions (and, where allowed,
+    // the owner) of the file it replaces, or the mode of a new file when
+    // `old` is null; on the disk before it returns true.
+    bool take_mode(const std::string& host, const struct stat* old);
     void critical_error();
     std::shared_ptr<const Listing> list(const std::string& host_dir, bool root);
     int next_match(dos::FindData& found);
@@ -105,6 +134,11 @@ private:
     BiosData& bios_;
     int current_drive_ = DRIVE_C;
     std::vector<std::string> cur_dir_[DRIVES];
+    bool no_cur_dir_[DRIVES] = {};
+    int last_error_ = 0;
+    mode_t new_file_mode_ = 0644;             // 0666 less the umask
+    std::mt19937_64 temp_names_;
+    std::set<std::pair<uint64_t, uint64_t>> temps_;   // device and inode of files from create_temp
     dos::CriticalHandler handler_ = nullptr;
     bool in_critical_ = false;
     int hardretn_code_ = 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 
 #include "machine/dos/dos_files.h"
@@ -29,8 +30,14 @@ DosFiles::DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios) : 
     std::error_code ec;
     std::filesystem::path start = config.start_dir.empty() ? std::filesystem::current_path(ec)
                                                            : std::filesystem::path(config.start_dir);
-    start = std::filesystem::absolute(start, ec).lexically_normal();
-    cur_dir_[DRIVE_C] = split_host(start);
+    if (!ec) start = std::filesystem::absolute(start, ec).lexically_normal();
+    // A working directory that is gone (or cannot be named) is no
+    // directory at all: the root in its place would take what belongs there.
+    if (ec || start.empty())
+        no_cur_dir_[DRIVE_C] = true;
+    else
+        cur_dir_[DRIVE_C] = split_host(start);
+    start_files();
     set_time_from_host();
 }
 
@@ -59,8 +66,12 @@ std::string DosFiles::get_cwd()
 
 bool DosFiles::resolve_drive(int drive)
 {
-    if (drive < 0 || drive >= DRIVES) return false;   // no such drive: a plain failure
+    if (drive < 0 || drive >= DRIVES) {
+        fail(dos::ERR_INVALID_DRIVE);                  // no such drive: a plain failure
+        return false;
+    }
     if (drive != DRIVE_C) {
+        fail(dos::ERR_NOT_READY);
         critical_error();                              // floppy drive, no disk
         return false;
     }
@@ -69,7 +80,10 @@ bool DosFiles::resolve_drive(int drive)
 
 bool DosFiles::resolve(const std::string& path, Path& out)
 {
-    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        fail(dos::ERR_PATH_NOT_FOUND);
+        return false;
+    }
     std::size_t at = 0;
     out.drive = current_drive_;
     if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
@@ -79,6 +93,9 @@ bool DosFiles::resolve(const std::string& path, Path& out)
     if (!resolve_drive(out.drive)) return false;
     if (at < path.size() && is_separator(path[at])) {
         out.parts.clear();
+    } else if (no_cur_dir_[out.drive]) {
+        fail(dos::ERR_PATH_NOT_FOUND);                 // relative to a directory that is not there
+        return false;
     } else {
         out.parts = cur_dir_[out.drive];
     }
@@ -89,7 +106,10 @@ bool DosFiles::resolve(const std::string& path, Path& out)
         at = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (out.parts.empty()) return false;       // above the root
+            if (out.parts.empty()) {                   // above the root
+                fail(dos::ERR_PATH_NOT_FOUND);
+                return false;
+            }
             out.parts.pop_back();
             continue;
         }
@@ -117,10 +137,13 @@ int DosFiles::ch_dir(const std::string& path)
     if (!resolve(path, p)) return -1;
     std::string host = host_of(p);
     struct stat st {};
+    if (::stat(host.c_str(), &st) != 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? dos::ERR_PATH_NOT_FOUND : dos::ERR_ACCESS_DENIED);
+    if (!S_ISDIR(st.st_mode)) return fail(dos::ERR_PATH_NOT_FOUND);
     // A directory that cannot be listed is not entered: the file chooser
     // would otherwise be left in a place it can never list again.
-    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(host.c_str(), R_OK | X_OK) != 0)
-        return -1;
+    if (::access(host.c_str(), R_OK | X_OK) != 0) return fail(dos::ERR_ACCESS_DENIED);
     cur_dir_[p.drive] = p.parts;
+    no_cur_dir_[p.drive] = false;
     return 0;
 }

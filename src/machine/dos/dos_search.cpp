@@ -43,7 +43,7 @@ std::shared_ptr<const DosFiles::Listing> DosFiles::list(const std::string& host_
             attrib = dos::FA_DIREC;
         } else if (S_ISREG(st.st_mode)) {
             attrib = dos::FA_ARCH;
-            if (::access(full.c_str(), W_OK) != 0) attrib |= dos::FA_RDONLY;
+            if (read_only(full, st.st_mode)) attrib |= dos::FA_RDONLY;
             size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
         } else {
             continue;                                    // sockets, devices, pipes

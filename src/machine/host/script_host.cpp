@@ -179,6 +179,8 @@ bool ScriptHost::save_png(const std::string& path)
 
 std::string ScriptHost::output() { return impl_->machine.console.captured(); }
 
+std::string ScriptHost::terminal_output() { return impl_->machine.console.terminal(); }
+
 bool ScriptHost::exited() { return !impl_->running && impl_->status != -1; }
 
 int ScriptHost::exit_status() { return impl_->status; }

@@ -68,7 +68,8 @@ public:
     uint8_t pixel(int x, int y);
     std::vector<uint8_t> screen();                 // 640 x 480 palette indices
     bool save_png(const std::string& path);
-    std::string output();                          // standard output so far
+    std::string output();                          // console text so far, as the program wrote it
+    std::string terminal_output();                 // what standard output got of it so far
     bool exited();
     int exit_status();                             // -1 while running
     std::vector<TickLevels> audio();               // every tick since start or clear_audio()

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -38,6 +39,20 @@ int largest_scale()
     return std::max(s, 1);
 }
 
+// SDL falls back to a video driver that shows nothing when no display
+// answers: that is no window, unless the user chose the driver through
+// SDL_VIDEODRIVER. Returns that driver's name, or null.
+const char* invisible_fallback()
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return nullptr;
+    for (const char* invisible : {"offscreen", "dummy"})
+        if (std::strcmp(driver, invisible) == 0) return invisible;
+    return nullptr;
+}
+
 struct Warp {
     std::mutex mutex;
     bool pending = false;
@@ -51,6 +66,14 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zeb: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (const char* driver = invisible_fallback()) {
+        std::fprintf(stderr,
+                     "zeb: cannot open a window: no display (SDL found only its %s video driver; "
+                     "set SDL_VIDEODRIVER=%s to run without a window)\n",
+                     driver, driver);
+        SDL_Quit();
         return 1;
     }
     int scale = largest_scale();
