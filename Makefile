@@ -33,7 +33,7 @@ run: deps build
 test: deps build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough|fuzz_.*|fuzzers_skipped)$$'
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough.*|fuzz_.*|fuzzers_skipped)$$'
 
 bench: deps build
 	./build/zeb_bench

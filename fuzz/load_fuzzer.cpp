@@ -1,7 +1,8 @@
 // The sample loader over files of any size and content: "Load file" picks
 // the file in the chooser and reads it, on every extension and sample mode
 // the configuration can hold. Each run checks what the sample became
-// against the file's bytes.
+// against the file's bytes, or, for a file that begins with a container
+// signature, against what the decoder makes of the same bytes in memory.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
@@ -11,6 +12,8 @@
 
 #include "core/state.h"
 #include "files/load.h"
+#include "files/sample_decode.h"
+#include "files/wav_header.h"
 #include "fuzz_machine.h"
 #include "machine/machine_impl.h"
 
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memset(wav_header, 0x5A, sizeof wav_header - 1);
     std::string header_before(wav_header, sizeof wav_header);
 
+    fuzz::machine().console.clear_captured();
     fuzz::click_chooser_row(2);
     load_file();
 
@@ -89,6 +93,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(smp_name[0] == '\0', "a file that cannot be read gave its name");
         fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
                     "a file that cannot be read changed the sample");
+        return 0;
+    }
+
+    if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
+        // Read through the DOS layer piece by piece, the same as decoded whole from memory.
+        FileBytes whole = memory_file(file);
+        const Decoded d = decode_container(whole);
+        if (!d.ok) {
+            fuzz::check(!d.reason.empty(), "an undecodable file without a reason");
+            fuzz::check(length == old_length && smp_name[0] == '\0', "an undecodable file changed the sample");
+            fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0, "an undecodable file changed the sample");
+            fuzz::check(std::string(wav_header, sizeof wav_header) == header_before, "an undecodable file changed the header");
+            return 0;
+        }
+        const size_t n = d.samples.size();
+        fuzz::check(length == n, "decoded length " + std::to_string(length) + ", expected " + std::to_string(n));
+        fuzz::check(n <= TAKE_MAX && (!d.cut || n == TAKE_MAX), "more than 65,530 samples, or cut short of them");
+        const bool told = fuzz::machine().console.captured().find(": cut to 5.49 seconds\n") != std::string::npos;
+        fuzz::check(told == d.cut, "the cut message does not match the cut");
+        fuzz::check(name == smp_name && wave_pos == 0, "name or position not set");
+        fuzz::check(n == 0 || std::memcmp(smp_wave, d.samples.data(), n) == 0, "decoded samples differ (signed form applied?)");
+        fuzz::check(std::memcmp(smp_wave + n, before.data() + n, BLOCK_SIZE - n) == 0, "bytes beyond the new length changed");
+        const auto own = wav_header_bytes(static_cast<uint16_t>(n));
+        const void* header = d.own_form ? static_cast<const void*>(file.data()) : own.data();
+        fuzz::check(std::memcmp(wav_header, header, HEADER) == 0, "header not the file's own or the one a save writes");
         return 0;
     }
 

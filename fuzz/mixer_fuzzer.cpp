@@ -1,6 +1,7 @@
 // The mixer's file reader over files of any size and content: "Mix.."
 // picks the file in the chooser and averages it into the sample. Each run
-// checks the sample, the undo snapshot and the cleared box.
+// checks the sample, the undo snapshot and the cleared box; a file that
+// begins with a container signature is mixed by its decoded samples.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 
 #include "core/state.h"
 #include "effects/mixer.h"
+#include "files/sample_decode.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
 
@@ -85,11 +87,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    const size_t offset = std::strcmp(form.extension, "WAV") == 0 ? HEADER : 0;
-    const size_t available = file.size() > offset ? file.size() - offset : 0;
+    std::vector<uint8_t> source = file;
+    size_t offset = std::strcmp(form.extension, "WAV") == 0 ? HEADER : 0;
+    if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
+        FileBytes whole = memory_file(file);
+        const Decoded d = decode_container(whole);
+        if (!d.ok) {
+            fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
+                        "a file that cannot be decoded changed the sample");
+            fuzz::check(reverted == 0, "a file that cannot be decoded took an undo snapshot");
+            return 0;
+        }
+        source = d.samples;
+        offset = 0;
+    }
+    const size_t available = source.size() > offset ? source.size() - offset : 0;
     const size_t mixed = available < length ? available : length;
     for (size_t i = 0; i < mixed; ++i) {
-        int expected = (file[offset + i] + before[i]) / 2;
+        int expected = (source[offset + i] + before[i]) / 2;
         if (smp_wave[i] != expected) fuzz::fail("sample byte " + std::to_string(i) + " is not the average");
     }
     fuzz::check(std::memcmp(smp_wave + mixed, before.data() + mixed, BLOCK_SIZE - mixed) == 0,

@@ -3,6 +3,7 @@
 # named on the command line, when missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libsndfile1-dev libsoxr-dev
           xvfb xdotool x11-utils sox imagemagick python3 clang libclang-rt-14-dev "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,7 @@
 #include "effects/mixer.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "core/menus.h"
 #include "core/screen.h"
@@ -9,12 +9,15 @@
 #include "effects/sample_effects.h"
 #include "effects/undo.h"
 #include "files/file_chooser.h"
+#include "files/sample_file.h"
 #include "machine/machine.h"
 
-// Mixes a second file into the sample, byte for byte as stored (no signed
-// conversion), after a 44-byte header when the extension is "WAV". A file
-// that cannot be opened is reported as console text and changes nothing:
-// the sample, the view and the undo snapshot stay as they were.
+// Mixes a second file into the sample. A sound container is decoded as
+// loading decodes it; any other file is mixed byte for byte as stored (no
+// signed conversion), after a 44-byte header when the extension is "WAV".
+// A file that cannot be opened or decoded is reported as console text and
+// changes nothing: the sample, the view and the undo snapshot stay as they
+// were.
 void mixer()
 {
     char name[NAME_TEXT];   // the chooser hands over the whole host name
@@ -28,23 +31,21 @@ void mixer()
         if (file < 0) {
             dos::cprintf("Error opening %s", name);
         } else {
-            draw_wave(0);
-            revert_wave();
-            if (std::strcmp(sample_ext, "WAV") == 0) {
-                for (int i = 0; i < 44; ++i)
-                    dos::get_byte(file);
-            }
-            std::vector<uint8_t> bytes;
-            bytes.reserve(length);
-            while (bytes.size() < length) {
-                const int c = dos::get_byte(file);
-                if (c < 0)
-                    break;
-                bytes.push_back(static_cast<uint8_t>(c));
-            }
+            const long size = std::max(0L, dos::file_length(file));
+            const long header = std::strcmp(sample_ext, "WAV") == 0 ? std::min(size, 44L) : 0;
+            const LoadPlan raw{header, std::min<long>(size - header, length)};
+            const SampleRead read = read_sample(file, size, raw);
             dos::close(file);
-            mix_samples(smp_wave, length, bytes.data(), bytes.size());
-            draw_wave(1);
+            if (read.outcome == SampleRead::undecodable) {
+                dos::cprintf("Error opening %s: %s", name, read.reason.c_str());
+            } else if (read.outcome == SampleRead::unreadable) {
+                dos::cprintf("Error opening %s", name);
+            } else {
+                draw_wave(0);
+                revert_wave();
+                mix_samples(smp_wave, length, read.samples.data(), read.samples.size());
+                draw_wave(1);
+            }
         }
     }
     gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);

@@ -1,5 +1,6 @@
 #include "files/load.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "files/file_chooser.h"
 #include "files/paint_bar.h"
 #include "files/load_rules.h"
+#include "files/sample_decode.h"
+#include "files/sample_file.h"
 #include "files/text_fit.h"
 #include "machine/machine.h"
 
@@ -22,41 +25,24 @@ void loading_message(const std::string& text, int color)
     gfx::out_text_xy(220, 350, text.c_str());
 }
 
-bool read_exactly(int handle, void* into, long count)
-{
-    return count == 0 || dos::read(handle, into, count) == count;
-}
-
-// Reads the header and the sample bytes of `name` without touching the
-// current sample. False when the file cannot be opened or read.
-bool read_sample_file(const char* name, LoadPlan& plan, std::vector<uint8_t>& bytes,
-                      std::string& message)
+// Reads `name` without touching the current sample: a sound container
+// decoded, any other file raw by the extension. Shows the loading message
+// while it reads; `read.outcome` says whether the file could be taken.
+SampleRead read_sample_file(const char* name, std::string& message)
 {
     int handle = dos::open(name, dos::O_READ);
-    if (handle < 0) return false;
+    if (handle < 0) return {};
     long size = dos::file_length(handle);
     if (size < 0) {
         dos::close(handle);
-        return false;
+        return {};
     }
-    plan = plan_load(size, loads_as_wav(sample_ext));
     message = fit_head(std::string("Loading ") + name, MESSAGE_CHARS);
     loading_message(message, status_color);
-
-    char header[WAV_HEADER_SIZE] = {};
-    bytes.resize(static_cast<std::size_t>(plan.samples));
-    bool ok = read_exactly(handle, header, plan.header) &&
-              read_exactly(handle, bytes.data(), plan.samples);
+    SampleRead read = read_sample(handle, size, plan_load(size, loads_as_wav(sample_ext)));
     if (dos::close(handle) != 0) dos::cputs("error in close");
-    if (!ok) {
-        loading_message(message, main_background_color);
-        return false;
-    }
-    if (plan.header > 0) {
-        std::memset(wav_header, 0, sizeof wav_header);
-        std::memcpy(wav_header, header, static_cast<std::size_t>(plan.header));
-    }
-    return true;
+    if (read.outcome != SampleRead::ok) loading_message(message, main_background_color);
+    return read;
 }
 
 void sample_meter(uint16_t count, int color)
@@ -71,14 +57,23 @@ void load_file()
     get_file_name(temp, 1, sample_ext);
     if (temp[0] == '\0') return;
 
-    // The file is read whole before anything changes, so that a file that
-    // cannot be read leaves the current sample as it was.
-    LoadPlan plan{};
-    std::vector<uint8_t> bytes;
+    // The file is read (as far as loading takes it) and decoded before
+    // anything changes, so that a file that cannot be read or decoded
+    // leaves the current sample as it was.
     std::string message;
-    if (!read_sample_file(temp, plan, bytes, message)) {
+    SampleRead read = read_sample_file(temp, message);
+    if (read.outcome == SampleRead::unreadable) {
         dos::cprintf("Error opening %s\n", temp);
         return;
+    }
+    if (read.outcome == SampleRead::undecodable) {
+        dos::cprintf("Error opening %s: %s\n", temp, read.reason.c_str());
+        return;
+    }
+    const std::vector<uint8_t>& bytes = read.samples;
+    if (!read.header.empty()) {
+        std::memset(wav_header, 0, sizeof wav_header);
+        std::memcpy(wav_header, read.header.data(), std::min(read.header.size(), sizeof wav_header - 1));
     }
 
     update_status(0);
@@ -89,14 +84,16 @@ void load_file()
     wave_pos = 0;
 
     if (!bytes.empty()) std::memcpy(smp_wave, bytes.data(), bytes.size());
-    if (sample_mode == 1) signed_to_unsigned(smp_wave, bytes.size());
-    uint16_t new_length = static_cast<uint16_t>(plan.samples);
+    // Decoded samples are unsigned already; raw AMIGA samples are signed.
+    if (sample_mode == 1 && !read.decoded) signed_to_unsigned(smp_wave, bytes.size());
+    uint16_t new_length = static_cast<uint16_t>(bytes.size());
     sample_meter(new_length, 7);
     length = new_length;
     draw_wave(1);
     update_status(1);
     position_routine(1, 0);
     loading_message(message, main_background_color);
+    if (read.cut) dos::cprintf("%s: cut to %.2f seconds\n", temp, static_cast<double>(LOAD_MAX) / PLAYBACK_RATE);
 }
 
 void load_default()

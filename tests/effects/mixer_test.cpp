@@ -134,6 +134,8 @@ TEST_F(MixerTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
     fs::remove(gone);   // listed, then taken away before it is chosen
     click(MENU_X, chooser_row_y(3));
     EXPECT_NE(host->output().find("Error opening B.SMP"), std::string::npos) << host->output();
+    // The message ends no line; the terminal ends it.
+    EXPECT_NE(host->terminal_output().find("Error opening B.SMP\n"), std::string::npos);
     EXPECT_FALSE(host->exited());
     EXPECT_EQ(sample(), clipped);
     EXPECT_EQ(reverted, 1);

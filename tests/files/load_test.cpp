@@ -183,6 +183,25 @@ TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
     EXPECT_EQ(wave_pos, 0);
 }
 
+TEST_F(Load, NameThatCannotBeOpenedReachesTheTerminalEscaped)
+{
+    // Names that would retitle and clear a terminal; they sort before ".".
+    const std::string clear = "\x1B[2J.smp", retitle = "\x1B]0;owned\x07.smp";
+    tree.file("samples/" + clear, 10);
+    tree.file("samples/" + retitle, 10);
+    launch(0, "SMP");
+    for (const std::string& name : {clear, retitle}) {
+        click(MENU_X, LOAD_Y);
+        fs::remove(samples / name);
+        fs::create_directory(samples / name);   // listed, then no longer a file to open
+        click(MENU_X, chooser_row_y(0));
+        EXPECT_FALSE(host->exited());
+        EXPECT_NE(host->output().find("Error opening " + name + "\n"), std::string::npos) << name;
+    }
+    EXPECT_EQ(host->terminal_output(),
+              "Error opening \\x1B[2J.smp\nError opening \\x1B]0;owned\\x07.smp\n");
+}
+
 TEST_F(Load, DirectoryGoneFromUnderTheChooserFallsBackToTheSampleDirectory)
 {
     tree.file("samples/kept.smp", ramp(101));

@@ -17,7 +17,13 @@ saved file and the sample the effect functions give; this script then checks:
   - `sox --i` reads the saved file as 8-bit unsigned mono at 12,000 samples
     a second, and its bytes equal the effect functions' result.
 
-usage: walkthrough.py --zeb BUILD/zeb --scripted BUILD/test_walkthrough --steps STEPS [--keep DIR]
+With --tone RATE,BITS,CHANNELS the sample is a tone of that form (the
+default 12000,8,1 is one ZEB keeps byte for byte); any other is decoded
+and converted on loading, then followed against sox's own conversion and
+heard at 440 Hz.
+
+usage: walkthrough.py --zeb BUILD/zeb --scripted BUILD/test_walkthrough --steps STEPS
+                      [--tone RATE,BITS,CHANNELS] [--keep DIR]
 Exits 77 (skipped) when Xvfb, xdotool, xdpyinfo, ImageMagick or sox is missing.
 """
 import argparse
@@ -282,6 +288,7 @@ def main():
     ap.add_argument("--zeb", required=True)
     ap.add_argument("--scripted", required=True)
     ap.add_argument("--steps", required=True)
+    ap.add_argument("--tone", default="12000,8,1", help="rate, bits and channels of the sample file")
     ap.add_argument("--keep", help="copy the pictures and files here")
     args = ap.parse_args()
 
@@ -306,14 +313,27 @@ def main():
 
 def walk(args, root, start, scripted, shots, steps):
     source = os.path.join(start, "Tone.wav")
-    r = run(["sox", "-n", "-r", "12000", "-b", "8", "-e", "unsigned-integer", "-c", "1", source,
+    rate, bits, channels = (int(v) for v in args.tone.split(","))
+    encoding = "unsigned-integer" if bits == 8 else "signed-integer"
+    r = run(["sox", "-n", "-r", str(rate), "-b", str(bits), "-e", encoding, "-c", str(channels), source,
              "synth", "0.5", "sine", "440", "vol", "0.5"])
-    if not check(r.returncode == 0, "sox made the sample Tone.wav"):
+    if not check(r.returncode == 0, "sox made the sample Tone.wav (%d a second, %d-bit, %d channels)"
+                 % (rate, bits, channels)):
         return 1
     write_config(start)
+    # Loading keeps an 8-bit mono file near the playback rate as stored and
+    # decodes and converts any other; the scripted host follows sox then.
+    decoded = not (bits == 8 and channels == 1 and abs(rate / PLAY_RATE - 1) <= 0.01)
 
     # The same steps on the scripted host first.
     env = dict(os.environ, ZEB_WALK_DIR=start, ZEB_WALK_OUT=scripted)
+    if decoded:
+        reference = os.path.join(root, "sox.raw")
+        r = run(["sox", "-D", source, "-r", "%.2f" % PLAY_RATE, "-c", "1", "-b", "8", "-e", "unsigned-integer",
+                 "-t", "raw", reference])
+        if not check(r.returncode == 0, "sox converted Tone.wav to the playback rate"):
+            return 1
+        env["ZEB_WALK_REFERENCE"] = reference
     r = run([args.scripted, "--gtest_filter=Walkthrough.*"], env=env, text=True)
     if not check(r.returncode == 0, "the scripted host's walk passed"):
         print(r.stdout[-3000:], r.stderr[-3000:])
@@ -405,9 +425,14 @@ def walk(args, root, start, scripted, shots, steps):
         check(abs((b - a - gaps) - want) < 0.03, "the sound lasts %.3f s (%.3f s of it held where "
               "the card ran short), the sample %d samples at %.1f a second: %.3f s"
               % (b - a, gaps, len(expected), PLAY_RATE, want))
-        want = 440 * PLAY_RATE / 12000
-        check(abs(heard - want) < 2, "it is the 440 Hz tone of 12,000 samples a second played at "
-              "the playback rate, %.1f Hz: %.1f Hz" % (want, heard))
+        if decoded:
+            want = 440
+            check(abs(heard - want) < 2, "it is the 440 Hz tone, converted to the playback rate: "
+                  "%.1f Hz" % heard)
+        else:
+            want = 440 * PLAY_RATE / rate
+            check(abs(heard - want) < 2, "it is the 440 Hz tone of %d samples a second played at "
+                  "the playback rate, %.1f Hz: %.1f Hz" % (rate, want, heard))
         check(rms_l > 3000 and abs(rms_l - rms_r) < 0.05 * rms_l,
               "it is heard on both speakers (rms %.0f and %.0f)" % (rms_l, rms_r))
 

@@ -8,7 +8,10 @@
 //   ZEB_WALK_DIR   the start and sample directory (zeb.cfg and Tone.wav in it)
 //   ZEB_WALK_OUT   where the pictures (NAME.png, NAME.idx: 640 x 480 palette
 //                  indices), the saved file, the expected sample bytes and
-//                  the standard output go.
+//                  the standard output go
+// and, when Tone.wav is a sound file that loading decodes and converts,
+//   ZEB_WALK_REFERENCE  sox's conversion of it to 8-bit mono at the
+//                  playback rate, which the loaded sample must follow.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,10 +156,14 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     const std::vector<Step> steps = read_steps(fs::path(ZEB_FIXTURES) / "walkthrough_steps.txt");
     ASSERT_FALSE(steps.empty());
 
-    // What loading takes: the bytes after the header, all but the file's last.
+    // What loading takes: the bytes after the header, all but the file's
+    // last; or, from a file that is decoded, what the program holds then.
     const std::vector<uint8_t> file = read_file(dir / "Tone.wav");
     ASSERT_GT(file.size(), 45u);
-    const std::vector<uint8_t> loaded(file.begin() + 44, file.end() - 1);
+    const char* reference = std::getenv("ZEB_WALK_REFERENCE");
+    std::vector<uint8_t> loaded;
+    if (reference == nullptr)
+        loaded.assign(file.begin() + 44, file.end() - 1);
 
     reset_state();
     reset_effect_parameters();
@@ -173,6 +180,8 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
             ASSERT_TRUE(host.save_png((out / (s.text + ".png")).string()));
             write_file(out / (s.text + ".idx"), host.screen());
             length_at[s.text] = length;
+            if (s.text == "loaded" && reference != nullptr)
+                host.hold([&] { loaded.assign(smp_wave, smp_wave + length); });
         } else if (s.kind == "click") {
             host.clear_audio();
             host.click(s.x, s.y);
@@ -193,8 +202,20 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     }
     EXPECT_EQ(host.exit_status(), 1);
     const std::string said = host.output();
-    std::ofstream(out / "stdout.txt", std::ios::binary) << said;
+    // What the real window's editor prints: the terminal's copy of the console text.
+    std::ofstream(out / "stdout.txt", std::ios::binary) << host.terminal_output();
     EXPECT_NE(said.find("Goodbye."), std::string::npos) << said;
+
+    if (reference != nullptr) {
+        // Within one step of sox's conversion nearly everywhere.
+        const std::vector<uint8_t> sox = read_file(reference);
+        ASSERT_FALSE(sox.empty()) << reference;
+        EXPECT_NEAR(double(loaded.size()), double(sox.size()), 1.0);
+        std::size_t close = 0;
+        for (std::size_t i = 0; i < std::min(loaded.size(), sox.size()); ++i)
+            close += std::abs(int(loaded[i]) - int(sox[i])) <= 1;
+        EXPECT_GE(double(close), 0.99 * double(sox.size()));
+    }
 
     // The sample as the effect functions make it: Echo on the loaded bytes
     // (the first Echo was undone), with the dialog's value left as it was.
