@@ -20,10 +20,14 @@
 #include "core/state.h"
 #include "core/zeb_main.h"
 #include "machine/host/script_host.h"
+#include "../support/file_scan.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+using file_scan::mode_of;
+using file_scan::names_in;
+using file_scan::take_back;
 
 // Rows of the configuration panel (mouse positions inside the hit zones).
 constexpr int PANEL_X = 60;
@@ -85,32 +89,6 @@ std::string settings_file(int mode, char drive, const std::string& dir, const st
     std::string bytes;
     for (const std::string& l : lines) bytes += l + "\r\n";
     return bytes;
-}
-
-std::set<std::string> names_in(const fs::path& dir)
-{
-    std::set<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
-
-// A faulty run could leave the editor's files in a directory it must not
-// write to; they are taken away again, so that one failure spoils nothing
-// else on the machine.
-void take_back(const fs::path& dir, const std::set<std::string>& before)
-{
-    for (const std::string& name : names_in(dir)) {
-        bool ours = name == "zeb.cfg" || name == "zeb.tmp" || name == "OUT.SMP" || name.rfind(".zeb-", 0) == 0;
-        if (ours && before.count(name) == 0) fs::remove(dir / name);
-    }
-}
-
-unsigned mode_of(const fs::path& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 std::size_t times(const std::string& text, const std::string& part)

@@ -6,23 +6,11 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "../support/file_scan.h"
 
 namespace {
-unsigned mode_of(const fs::path& p)
-{
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
-std::set<std::string> names_in(const fs::path& dir)
-{
-    std::set<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
-
+using file_scan::mode_of;
+using file_scan::names_in;
 mode_t umask_now()
 {
     mode_t mask = ::umask(0);

@@ -11,8 +11,12 @@
 #include "core/state.h"
 #include "editor_fixture.h"
 #include "files/wav_header.h"
+#include "../support/file_scan.h"
 
 namespace {
+using file_scan::mode_of;
+using file_scan::names_in;
+using file_scan::take_back;
 std::vector<uint8_t> ramp(std::size_t n, int mul = 5)
 {
     std::vector<uint8_t> v(n);
@@ -27,32 +31,6 @@ std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples)
     std::copy(h.begin(), h.end(), out.begin());
     std::copy(samples.begin(), samples.end(), out.begin() + static_cast<long>(h.size()));
     return out;
-}
-
-std::set<std::string> names_in(const fs::path& dir)
-{
-    std::set<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-        names.insert(it->path().filename().string());
-    return names;
-}
-
-// A faulty run could leave the editor's files in a directory it must not
-// write to; they are taken away again, so that one failure spoils nothing
-// else on the machine.
-void take_back(const fs::path& dir, const std::set<std::string>& before)
-{
-    for (const std::string& name : names_in(dir)) {
-        bool ours = name == "zeb.cfg" || name == "zeb.tmp" || name == "OUT.SMP" || name.rfind(".zeb-", 0) == 0;
-        if (ours && before.count(name) == 0) fs::remove(dir / name);
-    }
-}
-
-unsigned mode_of(const fs::path& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 class Save : public EditorTest {
