@@ -575,7 +575,7 @@ TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
             config.start_dir.clear();
         }
         fs::remove(gone);
-        const auto parent_before = names_in(dir), root_before = names_in("/");
+        const auto parent_before = names_in(dir), root_before = file_scan::editors_names_in("/");
         start(config);
         open_panel();
         quit_panel();
@@ -587,7 +587,7 @@ TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
         host.reset();
         ASSERT_EQ(::chdir(was_current.c_str()), 0);
         EXPECT_EQ(names_in(dir), parent_before);
-        EXPECT_EQ(names_in("/"), root_before);
+        EXPECT_EQ(file_scan::editors_names_in("/"), root_before);
         take_back(dir, parent_before);
         take_back("/", root_before);
     }

@@ -364,7 +364,7 @@ TEST_F(DosTree, StartDirectoryThatIsGoneIsNoDirectoryAtAll)
             c.start_dir.clear();
         }
         fs::remove(gone);
-        const auto root_before = names_in("/"), tree_before = names_in(root);
+        const auto root_before = file_scan::editors_names_in("/"), tree_before = names_in(root);
         DosFiles d(c, clock, bios);
         ASSERT_EQ(::chdir(was_current.c_str()), 0);
 
@@ -381,7 +381,7 @@ TEST_F(DosTree, StartDirectoryThatIsGoneIsNoDirectoryAtAll)
         // Should it have gone wrong, what was made is taken away again.
         if (made >= 0 && d.close(made) == 0) d.remove(temp);
         if (written >= 0 && d.close(written) == 0) d.remove("zeb.cfg");
-        EXPECT_EQ(names_in("/"), root_before);
+        EXPECT_EQ(file_scan::editors_names_in("/"), root_before);
         EXPECT_EQ(names_in(root), tree_before);
         // A whole path still leads somewhere, and from there relative ones do too.
         ASSERT_EQ(d.ch_dir("\\" + dos_form(root)), 0);

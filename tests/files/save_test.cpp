@@ -339,7 +339,7 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
         const uint16_t kept = length;
         const fs::path gone = c.into_sub ? samples / "sub" : samples;
         fs::remove_all(gone);
-        const auto parent_before = names_in(gone.parent_path()), root_before = names_in("/");
+        const auto parent_before = names_in(gone.parent_path()), root_before = file_scan::editors_names_in("/");
 
         auto save_fails = [&] {
             save_as("OUT");
@@ -358,7 +358,7 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
             save_fails();
         }
         EXPECT_EQ(names_in(gone.parent_path()), parent_before);
-        EXPECT_EQ(names_in("/"), root_before);
+        EXPECT_EQ(file_scan::editors_names_in("/"), root_before);
         take_back(gone.parent_path(), parent_before);
         take_back("/", root_before);
         EXPECT_FALSE(fs::exists(gone));

@@ -29,6 +29,7 @@ struct ScriptHost::Impl {
     std::thread cpu;
     std::atomic<int> status{-1};
     std::atomic<bool> running{false};
+    bool started = false;   // a program was started (it may have ended since)
     int buttons = 0;
 };
 
@@ -50,6 +51,7 @@ Machine& ScriptHost::machine() { return impl_->machine; }
 void ScriptHost::start(void (*program)())
 {
     impl_->running = true;
+    impl_->started = true;
     impl_->cpu = std::thread([this, program] {
         int s = 1;
         try {
@@ -67,7 +69,7 @@ bool ScriptHost::run_to(uint64_t cycles)
 {
     Clock& clock = impl_->machine.clock;
     clock.allow_until(cycles);
-    if (!impl_->running) {
+    if (!impl_->started) {
         // No program: the test's thread is the machine's CPU.
         try {
             clock.catch_up(cycles);
@@ -75,6 +77,9 @@ bool ScriptHost::run_to(uint64_t cycles)
         }
         return true;
     }
+    // A program that has ended moves the time no further: the timeline
+    // stands where it stopped.
+    if (!impl_->running) return true;
     return clock.wait_parked([this] { return !impl_->running.load(); }, kHostLimit);
 }
 
