@@ -2,19 +2,21 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "files/paint_bar.h"
+#include "files/save_form.h"
 #include "files/save_write.h"
 #include "files/text_fit.h"
 #include "files/typed_name.h"
-#include "files/wav_header.h"
 #include "machine/machine.h"
 
 namespace {
 constexpr std::size_t SHOWN_NAME_CHARS = 23;   // what fits in the prompt box
+constexpr std::size_t REASON_CHARS = 23;       // a line of the failure box
 
 void outline(int left, int top, int right, int bottom, int color)
 {
@@ -115,17 +117,50 @@ const char* failure_text(SaveResult r)
     case SaveResult::cannot_write: return "Cannot write the file";
     case SaveResult::cannot_replace: return "Cannot replace the file";
     case SaveResult::read_only: return "The file is read-only";
+    case SaveResult::cannot_encode: return "Cannot encode the sound";
+    case SaveResult::refused: {
+        const char* why = save_refusal(save_form(sample_ext));
+        return why ? why : "";
+    }
     case SaveResult::saved: break;
     }
     return "";
 }
 
-// Tells the user that nothing was saved, until a click or a key.
-void show_failure(SaveResult r)
+// The reason in lines of the failure box, broken between words.
+std::vector<std::string> reason_lines(const std::string& why)
 {
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < why.size()) {
+        std::size_t end = why.find(' ', at);
+        if (end == std::string::npos) end = why.size();
+        const std::string word = why.substr(at, end - at);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > REASON_CHARS) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Tells the user that nothing was saved, until a click or a key.
+void show_failure(const char* why)
+{
+    // A pointer still on the screen is lifted first: drawn again over it,
+    // it would keep itself as what lies under it and stay behind.
+    if (mouse_toggle == 1) {
+        mouse_toggle = 99;
+        mouse_spot(old_x, old_y);
+    }
     paint_bar(201, 341, 399, 399, menu_background);
     shadow_text(210, 350, "Save failed!", status_color);
-    shadow_text(210, 365, failure_text(r), highlight_text);
+    int y = 365;   // two lines fit above the last one
+    for (const std::string& line : reason_lines(why)) {
+        if (y > 375) break;
+        shadow_text(210, y, fit_head(line, REASON_CHARS).c_str(), highlight_text);
+        y += 10;
+    }
     shadow_text(210, 385, "Click or press a key", menu_text_color);
     mouse_toggle = 0;
     mouse_spot(old_x, old_y);
@@ -153,7 +188,7 @@ SaveResult write_current(Existing existing)
 {
     if (existing == Existing::read_only_file) return SaveResult::read_only;
     if (existing == Existing::directory) return SaveResult::cannot_replace;
-    return write_sample(smp_name, smp_wave, length, saves_as_wav(sample_ext));
+    return write_sample(smp_name, smp_wave, length, save_form(sample_ext));
 }
 }  // namespace
 
@@ -161,7 +196,12 @@ void save_file()
 {
     draw_prompt_box();
     std::string typed;
-    if (read_typed_name(typed)) {
+    if (const char* why = save_refusal(save_form(sample_ext))) {
+        // No name is asked for a form that is never written.
+        wait_for_release();
+        while (kb::key_available()) kb::read_key();
+        show_failure(why);
+    } else if (read_typed_name(typed)) {
         update_status(0);
         std::string previous = smp_name;
         if (!typed.empty()) {
@@ -190,7 +230,7 @@ void save_file()
             update_status(0);
             std::memcpy(smp_name, previous.c_str(), previous.size() + 1);
             update_status(1);
-            show_failure(result);
+            show_failure(failure_text(result));
         }
     }
     paint_bar(200, 340, 405, 405, main_background_color);

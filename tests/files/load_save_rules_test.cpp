@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "files/load_rules.h"
+#include "files/save_form.h"
 #include "files/typed_name.h"
 #include "files/wav_header.h"
 
@@ -30,6 +31,22 @@ TEST(LoadPlan, OnlyTheExactExtensionMeansWav)
     for (const char* ext : {"wav", "Wav", "WA", "WAVE", "SMP", ""}) EXPECT_FALSE(loads_as_wav(ext)) << ext;
     EXPECT_TRUE(saves_as_wav("WAV"));
     EXPECT_FALSE(saves_as_wav("wav"));
+}
+
+TEST(SaveForm, ByTheExtension)
+{
+    // WAV only as loading takes it; the sound formats without regard to case.
+    struct Case { const char* ext; SaveForm form; bool refused; };
+    for (Case c : {Case{"WAV", SaveForm::wav, false}, Case{"wav", SaveForm::raw, false},
+                   Case{"AIF", SaveForm::aiff, false}, Case{"aIf", SaveForm::aiff, false},
+                   Case{"FLA", SaveForm::flac, false}, Case{"fla", SaveForm::flac, false},
+                   Case{"OGG", SaveForm::ogg, true}, Case{"Ogg", SaveForm::ogg, true},
+                   Case{"MP3", SaveForm::mp3, true}, Case{"mp3", SaveForm::mp3, true},
+                   Case{"AI", SaveForm::raw, false}, Case{"FLAC", SaveForm::raw, false},
+                   Case{"SMP", SaveForm::raw, false}, Case{"*", SaveForm::raw, false}, Case{"", SaveForm::raw, false}}) {
+        EXPECT_EQ(save_form(c.ext), c.form) << c.ext;
+        EXPECT_EQ(save_refusal(save_form(c.ext)) != nullptr, c.refused) << c.ext;
+    }
 }
 
 TEST(LoadPlan, SignedBytesTurnUnsigned)

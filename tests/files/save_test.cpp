@@ -38,6 +38,18 @@ protected:
     bool failure_shown() { return screen_text(*host, 210, 350, status_color, 12) == "Save failed!"; }
     bool prompt_shown() { return screen_text(*host, 210, 350, status_color, 15) == "Enter file name"; }
     std::string failure_reason() { return screen_text(*host, 210, 365, highlight_text, 22); }
+    std::vector<uint8_t> screen()
+    {
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) pixels.push_back(host->pixel(x, y));
+        return pixels;
+    }
+    // Both lines of a reason that is broken between words.
+    std::string failure_lines()
+    {
+        return screen_text(*host, 210, 365, highlight_text, 23) + "|" + screen_text(*host, 210, 375, highlight_text, 23);
+    }
 };
 }  // namespace
 
@@ -196,10 +208,12 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
 
     // The directory itself went away.
     fs::remove_all(samples);
+    const auto shown = screen();
     save_as("GONE");
     EXPECT_TRUE(failure_shown());
     EXPECT_EQ(failure_reason(), "Directory not found");
     click(300, 450);
+    EXPECT_TRUE(screen() == shown) << "the box leaves the screen as it was";
     EXPECT_FALSE(fs::exists(samples));
     EXPECT_FALSE(host->exited());
     EXPECT_EQ(length, 500);
@@ -363,5 +377,126 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
         take_back("/", root_before);
         EXPECT_FALSE(fs::exists(gone));
         EXPECT_FALSE(host->exited());
+    }
+}
+
+TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
+{
+    struct Case { const char* ext; const char* file; const char* type; const char* encoding; const char* begins; std::size_t at; };
+    // The extension decides without regard to case; either file holds its samples signed.
+    const Case cases[] = {
+        {"AIF", "KICK.AIF", "aiff", "Signed Integer PCM", "AIFF", 8},
+        {"fla", "KICK.fla", "flac", "FLAC", "fLaC", 0},
+        {"Aif", "KICK.Aif", "aiff", "Signed Integer PCM", "AIFF", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        host.reset();
+        for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
+        // Raw files (no sound-file signature): every byte value, an odd count.
+        tree.file(std::string("samples/in.") + c.ext, ramp(1202));
+        tree.file(std::string("samples/other.") + c.ext, ramp(11, 3));
+        launch(0, c.ext);
+        load_row(2);   // in
+        ASSERT_EQ(length, 1201);
+        const std::vector<uint8_t> saved = sample();
+        save_as("KICK");
+        EXPECT_EQ(name(), c.file);
+        EXPECT_FALSE(failure_shown());
+        const fs::path out = samples / c.file;
+        ASSERT_TRUE(fs::exists(out));
+        EXPECT_EQ(soxi("-t", out), c.type);
+        EXPECT_EQ(soxi("-c", out), "1");
+        EXPECT_EQ(soxi("-r", out), "12000");
+        EXPECT_EQ(soxi("-b", out), "8");
+        EXPECT_EQ(soxi("-s", out), "1201");
+        EXPECT_EQ(soxi("-e", out), c.encoding);
+        const auto bytes = file_bytes(out);
+        ASSERT_GE(bytes.size(), c.at + 4);
+        EXPECT_EQ(std::string(bytes.begin() + c.at, bytes.begin() + c.at + 4), c.begins);
+        // Nothing but the file is left beside the sources.
+        EXPECT_EQ(names_in(samples), (std::set<std::string>{std::string("in.") + c.ext, std::string("other.") + c.ext, c.file}));
+
+        load_row(4);   // other: the sample is something else now
+        ASSERT_EQ(length, 10);
+        load_row(3);   // KICK, decoded
+        EXPECT_EQ(name(), c.file);
+        EXPECT_EQ(sample(), saved);
+    }
+}
+
+TEST_F(Save, OggAndMp3AreReadOnlyAndNothingIsWritten)
+{
+    struct Case { const char* ext; const char* song; const char* why; bool by_key; };
+    const Case cases[] = {
+        {"OGG", "SONG.OGG", "OGG files are read-only|here: save as WAV", false},
+        {"mp3", "SONG.mp3", "MP3 files are read-only|here: save as WAV", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        host.reset();
+        for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
+        tree.file(std::string("samples/") + c.song, ramp(301));
+        launch(0, c.ext);
+        load_row(2);
+        ASSERT_EQ(name(), c.song);
+        const auto before = names_in(samples);
+        const auto shown = screen();
+
+        // The button held on "Save file" past the repeat delay: the box waits for another click.
+        host->move(MENU_X, SAVE_Y);
+        ASSERT_TRUE(host->wait_idle());
+        host->press();
+        host->wait(0.6);
+        ASSERT_TRUE(host->wait_idle());
+        host->release();
+        away();
+        EXPECT_TRUE(failure_shown());
+        EXPECT_EQ(failure_lines(), c.why);
+        EXPECT_FALSE(prompt_shown());
+        if (c.by_key) {
+            host->key('x');
+            ASSERT_TRUE(host->wait_idle());
+        } else {
+            click(300, 450);
+        }
+        EXPECT_TRUE(screen() == shown) << "the box leaves the screen as it was";
+        // Typing a name now is typing at the main menu: still nothing is written.
+        host->type("SONG");
+        host->key(13);
+        ASSERT_TRUE(host->wait_idle());
+        EXPECT_FALSE(failure_shown());
+        EXPECT_EQ(names_in(samples), before);
+        EXPECT_EQ(file_bytes(samples / c.song), ramp(301));
+        EXPECT_EQ(name(), c.song);
+        EXPECT_EQ(length, 300);
+    }
+}
+
+TEST_F(Save, AifAndFlaFailuresKeepTheOldFile)
+{
+    ASSERT_TRUE(drop_root_reading());
+    for (const char* ext : {"AIF", "FLA"}) {
+        SCOPED_TRACE(ext);
+        host.reset();
+        fs::permissions(samples, fs::perms::owner_all);
+        for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
+        tree.file(std::string("samples/in.") + ext, ramp(501));
+        tree.file(std::string("samples/OLD.") + ext, {1, 2, 3});
+        launch(0, ext);
+        load_row(2);   // in
+        ASSERT_EQ(length, 500);
+        const auto before = names_in(samples);
+        fs::permissions(samples, fs::perms::owner_read | fs::perms::owner_exec);
+        save_as("OLD");
+        click(YES_X, ANSWER_Y);
+        EXPECT_TRUE(failure_shown());
+        EXPECT_EQ(failure_reason(), "Cannot create the file");
+        click(300, 450);
+        EXPECT_FALSE(failure_shown());
+        EXPECT_EQ(name(), std::string("in.") + ext);
+        EXPECT_EQ(file_bytes(samples / (std::string("OLD.") + ext)), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(names_in(samples), before);
+        fs::permissions(samples, fs::perms::owner_all);
     }
 }
