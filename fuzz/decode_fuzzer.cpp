@@ -211,7 +211,7 @@ void check_kept(const Sound& s, bool big_endian, const Decoded& d)
 void check_converted(const Sound& s, const Decoded& d)
 {
     const double frames = double(s.data.size() / (s.channels * s.bits / 8));
-    const double want = std::min(frames * PLAYBACK_RATE / s.rate, double(LOAD_MAX));
+    const double want = std::min(frames * CONVERT_RATE / s.rate, double(LOAD_MAX));
     fuzz::check(std::fabs(double(d.samples.size()) - want) <= 2, "converted length " + std::to_string(d.samples.size()) +
                                                                        ", expected " + std::to_string(want));
 }

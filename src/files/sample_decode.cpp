@@ -286,7 +286,7 @@ Decoded decode_with_libsndfile(FileBytes& file, long sound_end)
         const soxr_io_spec_t io_spec = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
         const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
-        rs.soxr = soxr_create(info.samplerate, PLAYBACK_RATE, 1, &err, &io_spec, &quality, &runtime);
+        rs.soxr = soxr_create(info.samplerate, CONVERT_RATE, 1, &err, &io_spec, &quality, &runtime);
         if (rs.soxr == nullptr || err != nullptr) return failure("its rate cannot be converted");
     }
 

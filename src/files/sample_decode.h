@@ -9,6 +9,9 @@
 #include <vector>
 
 constexpr double PLAYBACK_RATE = 1193182.0 / 100;   // samples a second played
+// The rate a converted file is given: the playback rate in whole hertz, as
+// sound files and tools state a rate (0.0015 % from it, far below hearing).
+constexpr double CONVERT_RATE = 11932;
 constexpr long SIGNATURE_BYTES = 12;                // what container_signature() looks at
 
 // True when `head` (the file's first bytes, at most SIGNATURE_BYTES of

@@ -18,10 +18,8 @@
 #include "files/wav_header.h"
 
 namespace {
-// The playback rate, 1,193,182 / 100, as sox is asked to convert to it
-// (at 11,932 sox's samples would drift from it by a fifth of a sample a
-// second, several steps of a loud tone after a second).
-const std::string PLAYBACK = "11931.82";
+// The rate the loader converts to, as sox is asked for it.
+const std::string PLAYBACK = "11932";
 // A sweep and two tones, a little below full scale, one per channel.
 const std::string SIGNAL = "synth 0.8 sine 200:3500 sine 440 sine 1000 gain -2";
 
@@ -218,7 +216,7 @@ Bytes (*const UNCHANGED)(const Bytes&) = nullptr;
 TEST_F(Decode, FilesFromSoxLoadAsSoxConvertsThem)
 {
     enum Kind {
-        CONVERTED,   // within one step of sox's conversion to the playback rate
+        CONVERTED,   // within one step of sox's conversion to 11,932 Hz
         KEPT_RATE,   // within 1 % of the playback rate: only turned to 8-bit mono
         OWN_FORM,    // ZEB's own 44-byte form: the stored bytes, all but the file's last
         DATA_BYTES,  // 8-bit mono at 12,000 behind other chunks: every stored byte

@@ -329,7 +329,7 @@ def walk(args, root, start, scripted, shots, steps):
     env = dict(os.environ, ZEB_WALK_DIR=start, ZEB_WALK_OUT=scripted)
     if decoded:
         reference = os.path.join(root, "sox.raw")
-        r = run(["sox", "-D", source, "-r", "%.2f" % PLAY_RATE, "-c", "1", "-b", "8", "-e", "unsigned-integer",
+        r = run(["sox", "-D", source, "-r", "11932", "-c", "1", "-b", "8", "-e", "unsigned-integer",
                  "-t", "raw", reference])
         if not check(r.returncode == 0, "sox converted Tone.wav to the playback rate"):
             return 1
