@@ -1,7 +1,7 @@
 # make          build the editor as build/zeb
 # make run      install what is missing, build, open the editor
 # make test     install what is missing, build normal, address/undefined and thread sanitizer builds, run every test
-# make bench    run the benchmarks
+# make bench    run the benchmarks, then the rest check in a real window (scripts/rest-check.sh)
 # make fuzz     run every fuzz target long (FUZZ_RUNS runs each, FUZZ_JOBS workers; docs/fuzzing.md)
 JOBS ?= $(shell nproc)
 
@@ -37,6 +37,7 @@ test: deps build build-asan build-tsan
 
 bench: deps build
 	./build/zeb_bench
+	bash scripts/rest-check.sh
 
 FUZZ_RUNS ?= 1000000
 FUZZ_JOBS ?= $(JOBS)

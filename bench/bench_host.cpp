@@ -1,6 +1,6 @@
-// The editor as it idles and as it follows the mouse, on the scripted host
-// at real speed (machine time = host time).
-//   idle CPU: process CPU time over 10 s in the main loop with no input
+// The editor as it idles and as it follows the mouse, on the scripted host.
+//   idle machine second: host CPU time per second of machine time in the
+//     main loop with no input
 //   mouse to screen: from a mouse movement to the pointer drawn anew
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -49,20 +49,24 @@ struct RunningEditor {
     std::unique_ptr<ScriptHost> host;
 };
 
-void BM_IdleCpu(benchmark::State& state)
+// What the idle main menu costs the host per second of machine time, its
+// polls and the machine's ticks alone: the scripted host runs the time at
+// once, without waking anyone between (the real window's rest, wakeups
+// included, is measured by scripts/rest-check.sh).
+void BM_IdleMachineSecond(benchmark::State& state)
 {
     RunningEditor editor;
-    double percent = 0;
+    const double seconds = 10;
+    double per_second_us = 0;
     for (auto _ : state) {
         double c0 = cpu_seconds();
-        auto t0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        percent = 100.0 * (cpu_seconds() - c0) / wall;
+        editor.host->wait(seconds);
+        per_second_us = 1e6 * (cpu_seconds() - c0) / seconds;
     }
-    state.counters["cpu_percent_of_one_core"] = percent;
+    state.counters["host_us_per_machine_second"] = per_second_us;
+    state.counters["idle_polls"] = static_cast<double>(editor.host->machine().idle_polls());
 }
-BENCHMARK(BM_IdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleMachineSecond)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_MouseToScreen(benchmark::State& state)
 {

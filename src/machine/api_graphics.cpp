@@ -1,5 +1,6 @@
 // gfx:: as the program calls it: every operation goes to the graphics
 // adapter of the machine that is switched on.
+#include "machine/halt.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 
@@ -10,7 +11,8 @@ namespace {
 Graphics& g()
 {
     Machine& m = the_machine();
-    m.clock.check_power();
+    // check_power(), inline: drawing calls come by the thousand.
+    if (!m.clock.powered()) throw MachineHalt{1};
     return m.graphics;
 }
 }  // namespace

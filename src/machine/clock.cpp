@@ -30,6 +30,7 @@ void Clock::pace_by_card(std::function<uint64_t()> horizon, std::function<double
     card_horizon_ = std::move(horizon);
     card_wait_ = std::move(host_wait);
     if (pace_.load() != Pace::script) pace_.store(Pace::card);
+    cv_.notify_all();
 }
 
 void Clock::pace_by_host()
@@ -82,8 +83,9 @@ void Clock::block_locked(std::unique_lock<std::mutex>& lock, uint64_t need, unsi
         return;
     }
     // A real pace moves by itself: sleep until it has moved far enough
-    // (a guess from the host clock, checked again by the caller).
-    double wait = std::clamp(host_seconds_until(need), 0.0001, 0.020);
+    // (a guess from the host clock, checked again by the caller; a change
+    // of pace wakes the sleep).
+    double wait = std::clamp(host_seconds_until(need), 0.0001, 0.100);
     cv_.wait_for(lock, std::chrono::duration<double>(wait),
                  [&] { return !powered_ || (wakeable && wake_count_ != seen); });
 }
@@ -106,21 +108,34 @@ uint64_t Clock::catch_up(uint64_t target)
     return cycles();
 }
 
-void Clock::sleep_to(uint64_t end)
+unsigned long Clock::wakes() const
 {
-    unsigned long seen;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        seen = wake_count_;
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wake_count_;
+}
+
+void Clock::set_batch(uint64_t cycles) { batch_.store(std::max<uint64_t>(cycles, 1), std::memory_order_relaxed); }
+
+void Clock::sleep_to(uint64_t end) { sleep_to(end, wakes()); }
+
+void Clock::sleep_to(uint64_t end, unsigned long seen)
+{
     for (;;) {
+        {
+            // Input seen first: time must not run on past it.
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!powered_) throw MachineHalt{1};
+            if (wake_count_ != seen) return;
+        }
         catch_up(end);
         std::unique_lock<std::mutex> lock(mutex_);
         if (!powered_) throw MachineHalt{1};
         if (cycles() >= end || wake_count_ != seen) return;
         if (horizon_locked() > cycles()) continue;   // moved on meanwhile
+        // A real pace: wait for a whole batch, whatever this sleep needs,
+        // so that the next short sleeps find the horizon ahead.
         uint64_t need = end;
-        if (pace_.load() != Pace::script) need = std::min(end, cycles() + kBatchCycles);
+        if (pace_.load() != Pace::script) need = cycles() + batch();
         block_locked(lock, need, seen, true);
     }
 }

@@ -25,9 +25,11 @@
 class Clock {
 public:
     static constexpr uint64_t kHz = 1193182;
-    // Real paces: a blocked program thread waits for at least this much
-    // machine time at once, so that it wakes in batches, not every tick.
-    static constexpr uint64_t kBatchCycles = kHz / 250;   // 4 ms
+    // Real paces: a blocked program thread waits until the horizon is this
+    // much machine time ahead (the batch) and then runs it at once, so that
+    // a program that polls or sleeps in short steps wakes the host in
+    // batches, not at every step. The machine sets it from its pace.
+    static constexpr uint64_t kBatchCycles = kHz / 250;   // 4 ms, the default
     enum class Pace { host, card, script };
 
     explicit Clock(Pace pace = Pace::host);
@@ -44,6 +46,11 @@ public:
     void sleep_until(double until) { sleep_to(cycles_for(until)); }
     void sleep_for(double seconds) { sleep_to(cycles() + cycles_for(seconds)); }
     void sleep_to(uint64_t end);        // the same, to a moment in cycles
+    // The same, ending early when wake() was called after wakes() returned
+    // `since`: a poll reads wakes() before it looks at the input, so that
+    // input arriving in between ends the sleep at once.
+    void sleep_to(uint64_t end, unsigned long since);
+    unsigned long wakes() const;
     // The whole machine up to `target` cycles, or as far as the horizon
     // allows, without blocking; returns the present reached.
     uint64_t catch_up(uint64_t target);
@@ -62,6 +69,8 @@ public:
     // given point (a guess; the wait is repeated until it does).
     void pace_by_card(std::function<uint64_t()> horizon, std::function<double(uint64_t)> host_wait);
     void pace_by_host();   // from the present on (a script pace stays a script pace)
+    void set_batch(uint64_t cycles);
+    uint64_t batch() const { return batch_.load(std::memory_order_relaxed); }
     Pace pace() const { return pace_.load(); }
 
     // ---- any thread
@@ -92,6 +101,7 @@ private:
 
     std::atomic<uint64_t> present_{0};
     std::atomic<Pace> pace_;
+    std::atomic<uint64_t> batch_{kBatchCycles};
     std::atomic<bool> powered_{true};
     mutable std::mutex mutex_;
     std::condition_variable cv_;        // the program thread waits here

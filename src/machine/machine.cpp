@@ -1,6 +1,7 @@
 // Assembles the machine: every device and service, wired together.
 #include "machine/machine_impl.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -42,6 +43,7 @@ Machine::Machine(const MachineConfig& cfg)
       console()
 {
     ticks.set_on_tick([this] { bios.tick(); });
+    set_rest_batch(kHostBatch);
     clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
@@ -87,6 +89,11 @@ void Machine::start_sound(bool use_sound_card)
     if (sound_card_->open()) {
         clock.pace_by_card([this] { return ticks.ring_horizon(); },
                            [this](uint64_t cycles) { return ticks.ring_wait(cycles); });
+        // The ring still holds two thirds of a short lead, or 50 ms of a
+        // long one, when the program thread wakes to fill it again.
+        const uint64_t lead = static_cast<uint64_t>(ring_->lead()) * Clock::kHz / TickEngine::kAudioRate;
+        const uint64_t margin = Clock::kHz / 20;
+        set_rest_batch(std::max(lead / 3, lead > margin ? lead - margin : 0));
         return;
     }
     std::fprintf(stderr, "zeb: %s; playing silently\n", sound_card_->error().c_str());
@@ -101,6 +108,7 @@ void Machine::stop_sound()
         sound_card_->close();
         sound_card_.reset();
         clock.pace_by_host();
+        set_rest_batch(kHostBatch);
         ticks.attach(nullptr);
     }
     ring_.reset();
@@ -113,10 +121,47 @@ bool Machine::program_handler() const
     return interrupts.get(0x1C).segment == Interrupts::kProgramSegment;
 }
 
+void Machine::on_picture_change(std::function<void()> hook) { picture_hook_ = std::move(hook); }
+
+void Machine::picture_taken() { picture_reported_.store(false, std::memory_order_release); }
+
+void Machine::set_rest_batch(uint64_t cycles)
+{
+    rest_batch_ = cycles;
+    clock.set_batch(moving_ ? std::min(cycles, kFrameBatch) : cycles);
+}
+
+void Machine::check_picture()
+{
+    const uint64_t picture = graphics.version(), cursor = mouse.cursor_changes();
+    if (picture == picture_seen_ && cursor == cursor_seen_) {
+        // A picture at rest for a while: the long batches again.
+        if (moving_ && clock.cycles() - moved_at_ > kStillAfter) {
+            moving_ = false;
+            clock.set_batch(rest_batch_);
+        }
+        return;
+    }
+    picture_seen_ = picture;
+    cursor_seen_ = cursor;
+    moved_at_ = clock.cycles();
+    if (!moving_) {
+        // A moving picture is shown frame by frame, not in jumps of a batch.
+        moving_ = true;
+        clock.set_batch(std::min(rest_batch_, kFrameBatch));
+    }
+    if (!picture_reported_.exchange(true, std::memory_order_acq_rel)) picture_hook_();
+}
+
 void Machine::program_call()
 {
     if (Interrupts::in_interrupt()) return;
-    uint64_t n = program_calls.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (picture_hook_) check_picture();
+    // The program runs on one thread at a time (a test's thread calls only
+    // while the program is parked, handed over through the clock), so the
+    // count needs no read-modify-write, which would cost as much as a call.
+    const uint64_t n = program_calls.load(std::memory_order_relaxed) + 1;
+    program_calls.store(n, std::memory_order_relaxed);
     if (n % kCallsBetweenTicks == 0) sync();
 }
 
@@ -131,7 +176,7 @@ void Machine::sync(bool may_wait)
         uint64_t want = std::max(ticks.next_due(), clock.cycles()) + 1;
         if (clock.horizon() < want) {
             clock.catch_up(want);
-            clock.wait_horizon(script ? want : std::max(want, clock.cycles() + Clock::kBatchCycles));
+            clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
         }
         ticks.run_until(want, 1);
         return;

@@ -65,6 +65,11 @@ public:
     uint64_t screen_version() const;
     void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices
     bool in_graphics_mode() const;
+    // Called on the program thread at its next machine call after the
+    // picture or the driver's cursor changed (once for any number of
+    // changes until picture_taken()): the window need not look for changes.
+    void on_picture_change(std::function<void()> hook);
+    void picture_taken();                   // the host has looked: report the next change
     // The pace of the timeline: the sound card's (its ring filled from the
     // timeline), or the host clock when there is none or none is wanted.
     void start_sound(bool use_sound_card);
@@ -82,6 +87,14 @@ public:
     // and take its handler off vector 1Ch (a pass of the loop and the way
     // out make about ten).
     static constexpr uint64_t kCallsBetweenTicks = 32;
+    // The batch of the host pace (no sound card): the timeline may trail
+    // the host clock by this much before the program thread is woken.
+    static constexpr uint64_t kHostBatch = Clock::kHz / 100;   // 10 ms
+    // While the picture changes (and a window shows it), batches are at
+    // most one display frame, so that it moves smoothly; kStillAfter after
+    // its last change, the pace's own batch again.
+    static constexpr uint64_t kFrameBatch = Clock::kHz / 60;
+    static constexpr uint64_t kStillAfter = Clock::kHz / 2;
 
     // At each machine call of the program (the_machine()): every
     // kCallsBetweenTicks calls, the machine catches up with its timeline.
@@ -94,6 +107,14 @@ public:
 
 private:
     bool program_handler() const;
+    void check_picture();
+    void set_rest_batch(uint64_t cycles);   // the pace's batch while the picture is still
+    uint64_t rest_batch_ = Clock::kBatchCycles;
+    bool moving_ = false;
+    uint64_t moved_at_ = 0;
+    std::function<void()> picture_hook_;
+    std::atomic<bool> picture_reported_{false};
+    uint64_t picture_seen_ = ~0ull, cursor_seen_ = ~0ull;
     std::unique_ptr<AudioRing> ring_;
     std::unique_ptr<SdlAudio> sound_card_;
 };

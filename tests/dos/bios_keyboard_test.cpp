@@ -122,12 +122,21 @@ TEST_F(KeyboardTest, ReadKeyWaitsForAKeyAndPowerOffEndsTheWait)
 TEST_F(KeyboardTest, WaitingForAKeyCountsAsIdle)
 {
     {
-        ProgramThread program(clock, [&] { EXPECT_EQ(kb.read_key(), 'n'); });
-        ASSERT_TRUE(program.run_to(Clock::cycles_for(0.010)));
+        uint64_t read_at = 0;
+        ProgramThread program(clock, [&] {
+            EXPECT_EQ(kb.read_key(), 'n');
+            read_at = clock.cycles();
+        });
+        const uint64_t key_at = Clock::cycles_for(0.010);
+        ASSERT_TRUE(program.run_to(key_at));
         ASSERT_TRUE(kb.activity().wait_idle(3, kHostGuard));
+        // One sleep, counted as polling would be: one quiet poll at the
+        // start and one for each whole millisecond since.
+        EXPECT_EQ(kb.activity().idle_polls(), 1 + key_at / Clock::cycles_for(0.001));
         kb.host_key('n');
         ASSERT_TRUE(program.finish());
         EXPECT_FALSE(program.halted());
+        EXPECT_EQ(read_at, key_at) << "the key is read at the moment it came";
     }
 
     // A key test with nothing waiting is a quiet poll of 1 ms.

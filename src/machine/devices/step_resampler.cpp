@@ -86,6 +86,13 @@ void StepResampler::step(double at, double level, double cutoff_hz)
     settled_ = std::max(settled_, last + 1);
 }
 
+void StepResampler::skip(int count)
+{
+    // Settled: no differences are stored from pos_ on.
+    pos_ += count;
+    acc_ = level_;
+}
+
 void StepResampler::read(float* out, int count, int stride)
 {
     const size_t mask = ring_.size() - 1;

@@ -31,6 +31,12 @@ public:
     // Emits `count` frames from position() into out[0], out[stride], ...
     void read(float* out, int count, int stride = 1);
 
+    // True while no step is rising from position() on: every frame until
+    // the next step() is level() exactly.
+    bool settled() const { return pos_ >= settled_; }
+    // Emits nothing for `count` frames of a settled stream (their value is level()).
+    void skip(int count);
+
     int64_t position() const { return pos_; }
     double level() const { return level_; }   // the latest level set
 

@@ -16,6 +16,9 @@ namespace {
 constexpr uint64_t kHz = TimerChip::kInputHz;
 constexpr double kDcCutoff = 5.0;
 constexpr size_t kChunk = 1024;   // frames rendered at once
+// Below this the DC filter's output is taken as zero: a millionth of the
+// smallest step the frames can show.
+constexpr double kFadedOut = 1e-9;
 }  // namespace
 
 TickEngine::TickEngine(Clock& clock, Interrupts& interrupts, TimerChip& timer, PortBus& bus, ParallelPort& lpt1,
@@ -139,18 +142,34 @@ void TickEngine::render_to(uint64_t at)
         int n = static_cast<int>(std::min<int64_t>(end - left_.position(), kChunk));
         mix_.resize(2 * static_cast<size_t>(n));
         frames_.resize(2 * static_cast<size_t>(n));
+        if (silent()) {
+            // A held level whose DC has faded out: zeros, until the next step.
+            std::fill(frames_.begin(), frames_.end(), int16_t{0});
+            left_.skip(n);
+            right_.skip(n);
+            ring_->push(frames_.data(), static_cast<size_t>(n));
+            continue;
+        }
         left_.read(mix_.data(), n, 2);
         right_.read(mix_.data() + 1, n, 2);
         for (int i = 0; i < 2 * n; ++i) {
             int c = i & 1;
             double x = mix_[i];
             double y = x - dc_in_[c] + pole * dc_out_[c];
+            if (std::abs(y) < kFadedOut) y = 0.0;   // so that a held level ends in exact silence
             dc_in_[c] = x;
             dc_out_[c] = y;
             frames_[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
         }
         ring_->push(frames_.data(), static_cast<size_t>(n));
     }
+}
+
+bool TickEngine::silent() const
+{
+    return left_.settled() && right_.settled() && dc_out_[0] == 0.0 && dc_out_[1] == 0.0 &&
+           dc_in_[0] == double(static_cast<float>(left_.level())) &&
+           dc_in_[1] == double(static_cast<float>(right_.level()));
 }
 
 void TickEngine::attach(AudioRing* ring)

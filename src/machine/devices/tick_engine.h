@@ -90,6 +90,7 @@ private:
     void port_written(uint16_t port);
     void level_changed(uint64_t at);
     void render_to(uint64_t at);
+    bool silent() const;   // every frame from here on is 0 until a level changes
     double frame_at(uint64_t at) const;
     OutputRouter::Inputs inputs() const;
 

@@ -1,6 +1,7 @@
 // The adapter itself: mode switching, drawing state, viewport, single
-// pixels, and what hosts read. The pixel core (plot and the exclusive-or
-// batch) lives here too; the primitives are in graphics_*.cpp.
+// pixels, and what hosts read. The exclusive-or batch lives here too; the
+// inline pixel core is in graphics_drawing.h, the primitives in
+// graphics_*.cpp.
 #include "machine/graphics/graphics.h"
 
 #include <algorithm>
@@ -188,29 +189,7 @@ uint8_t Graphics::pixel(int x, int y) const {
 
 // ------------------------------------------------------------ pixel core
 
-Graphics::Rect Graphics::clip_rect() const {
-    if (clip_) return viewport_;
-    return {0, 0, WIDTH - 1, rows_ - 1};
-}
-
 void Graphics::plot(int x, int y, int color) { plot_in(clip_rect(), x, y, color); }
-
-void Graphics::plot_in(const Rect& area, int x, int y, int color) {
-    if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
-    std::size_t i = static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x);
-    if (xor_pending_) {
-        // Collected first, so that a pixel an outline touches twice (a
-        // rectangle's corners) is inverted once, and a second draw undoes it.
-        xor_batch_.push_back(static_cast<uint32_t>(i));
-        xor_batch_.back() |= static_cast<uint32_t>(color & 15) << 24;
-        return;
-    }
-    uint8_t v = static_cast<uint8_t>(color & 15);
-    if (screen_[i] != v) {
-        screen_[i] = v;
-        dirty_ = true;
-    }
-}
 
 void Graphics::flush_xor() {
     xor_pending_ = false;

@@ -107,9 +107,14 @@ private:
     class Drawing;
 
     void reset_state();
-    Rect clip_rect() const;            // where drawing may land, in screen coordinates
+    // The pixel core, inline (graphics_drawing.h): every primitive runs through it.
+    inline Rect clip_rect() const;     // where drawing may land, in screen coordinates
     void plot(int x, int y, int color);   // screen coordinates, clipped to clip_rect()
-    void plot_in(const Rect& area, int x, int y, int color);
+    inline void plot_in(const Rect& area, int x, int y, int color);
+    inline void fill_span(int y, int left, int right, int color);    // copy mode, on the screen
+    inline void fill_column(int x, int top, int bottom, int color);  // copy mode, on the screen
+    // A thin solid vertical line in copy mode, in screen coordinates.
+    inline void copy_column(long long x, long long y1, long long y2, int color, const Rect& area);
     void flush_xor();
     void stroke(long long x1, long long y1, long long x2, long long y2, int color,
                 uint16_t pattern, int thickness, const Rect& area);
@@ -129,6 +134,9 @@ private:
     bool xor_pending_ = false;          // plot() collects into xor_batch_
     std::vector<uint32_t> xor_batch_;
     std::vector<uint8_t> screen_;
+    // flood_fill's visited pixels: those stamped with the current fill's number.
+    std::vector<uint32_t> fill_seen_;
+    uint32_t fill_stamp_ = 0;
 
     const bool init_fails_;
     const int rows_;                    // visible rows: 480, or 350 on EGA

@@ -1,5 +1,9 @@
-// Shared by the Graphics sources only: the lock a drawing operation holds.
+// Shared by the Graphics sources only: the lock a drawing operation holds
+// and the pixel core, inline because every primitive runs through it.
 #pragma once
+#include <algorithm>
+#include <cstring>
+
 #include "machine/graphics/graphics.h"
 
 class Graphics::Drawing {
@@ -8,7 +12,9 @@ public:
     ~Drawing() {
         if (g_.dirty_) {
             g_.dirty_ = false;
-            g_.version_.fetch_add(1, std::memory_order_release);
+            // Only a drawing operation, under the lock, writes the version:
+            // a plain increment, published to the hosts that read it.
+            g_.version_.store(g_.version_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         }
     }
     Drawing(const Drawing&) = delete;
@@ -18,3 +24,63 @@ private:
     Graphics& g_;
     std::lock_guard<std::mutex> lock_;
 };
+
+inline Graphics::Rect Graphics::clip_rect() const {
+    if (clip_) return viewport_;
+    return {0, 0, WIDTH - 1, rows_ - 1};
+}
+
+// One pixel in screen coordinates, dropped outside `area`.
+inline void Graphics::plot_in(const Rect& area, int x, int y, int color) {
+    if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
+    std::size_t i = static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x);
+    if (xor_pending_) {
+        // Collected first, so that a pixel an outline touches twice (a
+        // rectangle's corners) is inverted once, and a second draw undoes it.
+        xor_batch_.push_back(static_cast<uint32_t>(i) | static_cast<uint32_t>(color & 15) << 24);
+        return;
+    }
+    uint8_t v = static_cast<uint8_t>(color & 15);
+    if (screen_[i] != v) {
+        screen_[i] = v;
+        dirty_ = true;
+    }
+}
+
+// Pixels left to right of row y, already clipped, in copy mode: the same
+// as plotting each one, a row at a time.
+inline void Graphics::fill_span(int y, int left, int right, int color) {
+    uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
+    const uint8_t v = static_cast<uint8_t>(color & 15);
+    for (int x = left; x <= right; ++x) {
+        if (row[x] != v) {
+            std::memset(row + x, v, static_cast<std::size_t>(right - x + 1));
+            dirty_ = true;
+            return;
+        }
+    }
+}
+
+// Pixels top to bottom of column x, already clipped, in copy mode. Each is
+// written whatever it held (the same value changes nothing), so that a
+// short run costs no branch per pixel.
+inline void Graphics::fill_column(int x, int top, int bottom, int color) {
+    uint8_t* const column = screen_.data() + x;
+    const uint8_t v = static_cast<uint8_t>(color & 15);
+    const std::size_t end = static_cast<std::size_t>(bottom) * WIDTH;
+    bool changed = false;
+    for (std::size_t i = static_cast<std::size_t>(top) * WIDTH; i <= end; i += WIDTH) {
+        changed |= column[i] != v;
+        column[i] = v;
+    }
+    dirty_ |= changed;
+}
+
+// A thin solid vertical line in copy mode, clipped to `area`.
+inline void Graphics::copy_column(long long x, long long y1, long long y2, int color, const Rect& area) {
+    if (x < area.left || x > area.right) return;
+    const long long top = std::max(std::min(y1, y2), static_cast<long long>(area.top));
+    const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(area.bottom));
+    if (top <= bottom)
+        fill_column(static_cast<int>(x), static_cast<int>(top), static_cast<int>(bottom), color);
+}

@@ -24,8 +24,9 @@ void Graphics::bar(int left, int top, int right, int bottom) {
     t = std::max<long long>(t, area.top);
     b = std::min<long long>(b, area.bottom);
     const int c = fill_colour(fill_pattern_, fill_color_);
+    if (l > r) return;
     for (long long y = t; y <= b; ++y)
-        for (long long x = l; x <= r; ++x) plot_in(area, static_cast<int>(x), static_cast<int>(y), c);
+        fill_span(static_cast<int>(y), static_cast<int>(l), static_cast<int>(r), c);
 }
 
 // Fills the 4-connected region around the seed that is not of the border
@@ -40,12 +41,19 @@ void Graphics::flood_fill(int x, int y, int border) {
     const uint8_t edge = static_cast<uint8_t>(border & 15);
     const int c = fill_colour(fill_pattern_, fill_color_);
 
-    const int w = area.right - area.left + 1;
-    const int h = area.bottom - area.top + 1;
-    std::vector<uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
+    // A pixel is visited when it carries this fill's stamp, so that no fill
+    // has to clear (or allocate) a map of the screen first.
+    if (fill_seen_.empty()) fill_seen_.assign(static_cast<std::size_t>(WIDTH) * HEIGHT, 0);
+    if (++fill_stamp_ == 0) {
+        std::fill(fill_seen_.begin(), fill_seen_.end(), 0);
+        fill_stamp_ = 1;
+    }
+    const uint32_t stamp = fill_stamp_;
+    auto at = [](int px, int py) {
+        return static_cast<std::size_t>(py) * WIDTH + static_cast<std::size_t>(px);
+    };
     auto open = [&](int px, int py) {
-        return !seen[static_cast<std::size_t>(py - area.top) * w + (px - area.left)] &&
-               screen_[static_cast<std::size_t>(py) * WIDTH + px] != edge;
+        return fill_seen_[at(px, py)] != stamp && screen_[at(px, py)] != edge;
     };
 
     std::vector<std::pair<int, int>> stack;
@@ -57,10 +65,8 @@ void Graphics::flood_fill(int x, int y, int border) {
         int l = px, r = px;
         while (l > area.left && open(l - 1, py)) --l;
         while (r < area.right && open(r + 1, py)) ++r;
-        for (int i = l; i <= r; ++i) {
-            seen[static_cast<std::size_t>(py - area.top) * w + (i - area.left)] = 1;
-            plot_in(area, i, py, c);
-        }
+        std::fill(fill_seen_.begin() + at(l, py), fill_seen_.begin() + at(r, py) + 1, stamp);
+        fill_span(py, l, r, c);
         // One seed for each run of open pixels in the rows above and below.
         for (int ny : {py - 1, py + 1}) {
             if (ny < area.top || ny > area.bottom) continue;

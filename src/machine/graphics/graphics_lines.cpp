@@ -1,4 +1,6 @@
 // Lines and rectangles in the current colour, line style and write mode.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "machine/graphics/graphics.h"
@@ -18,6 +20,23 @@ constexpr uint16_t DOTTED_PATTERN = 0xCCCC;   // two pixels on, two off
 // the start (bit 15 first), which steps are drawn.
 void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, int color,
                       uint16_t pattern, int thickness, const Rect& area) {
+    const int spread = thickness >= gfx::THICK_WIDTH ? 1 : 0;
+    // A thin solid line in copy mode is the same set of pixels whatever
+    // order they are written in: along an axis it is a run of one colour.
+    const bool thin_copy = !xor_pending_ && spread == 0 && pattern == SOLID_PATTERN;
+    if (thin_copy && x1 == x2) {
+        copy_column(x1, y1, y2, color, area);
+        return;
+    }
+    if (thin_copy && y1 == y2) {
+        if (y1 < area.top || y1 > area.bottom) return;
+        const long long left = std::max(std::min(x1, x2), static_cast<long long>(area.left));
+        const long long right = std::min(std::max(x1, x2), static_cast<long long>(area.right));
+        if (left <= right)
+            fill_span(static_cast<int>(y1), static_cast<int>(left), static_cast<int>(right), color);
+        return;
+    }
+
     const long long dx = x2 - x1;
     const long long dy = y2 - y1;
     const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -27,7 +46,6 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
     const int minor_dir = (x_major ? dy : dx) < 0 ? -1 : 1;
     const long long major0 = x_major ? x1 : y1;
     const long long minor0 = x_major ? y1 : x1;
-    const int spread = thickness >= gfx::THICK_WIDTH ? 1 : 0;
 
     // Steps whose major coordinate lies in the area.
     const long long lo = x_major ? area.left : area.top;
@@ -36,23 +54,78 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
     long long last = major_dir > 0 ? hi - major0 : major0 - lo;
     if (first < 0) first = 0;
     if (last > steps) last = steps;
+    if (first > last) return;
 
-    for (long long i = first; i <= last; ++i) {
-        if (!(pattern & (0x8000u >> (i % 16)))) continue;
-        long long offset = 0;
-        if (steps > 0) {
-            // Products of two 32-bit spans need more than 64 bits.
-            __int128 num = static_cast<__int128>(2) * i * minor_len + steps;
-            offset = static_cast<long long>(num / (2 * static_cast<__int128>(steps)));
+    // offset = (2 i minor_len + steps) / (2 steps), kept as quotient and
+    // remainder from step to step: minor_len <= steps, so each step adds at
+    // most one. Step 0 is offset 0 with remainder `steps`; a later first
+    // step is divided once, in 128 bits only when the product of two spans
+    // of more than 31 bits needs them.
+    const long long denom = 2 * steps;
+    long long offset = 0, rest = steps;
+    if (first > 0) {
+        if (first <= INT32_MAX && minor_len <= INT32_MAX) {
+            const unsigned long long num = 2ull * static_cast<unsigned long long>(first) *
+                                               static_cast<unsigned long long>(minor_len) +
+                                           static_cast<unsigned long long>(steps);
+            offset = static_cast<long long>(num / static_cast<unsigned long long>(denom));
+            rest = static_cast<long long>(num % static_cast<unsigned long long>(denom));
+        } else {
+            const __int128 num = static_cast<__int128>(2) * first * minor_len + steps;
+            offset = static_cast<long long>(num / denom);
+            rest = static_cast<long long>(num % denom);
         }
-        const long long major = major0 + major_dir * i;
-        const long long minor = minor0 + minor_dir * offset;
-        for (int s = -spread; s <= spread; ++s) {
-            long long m = minor + s;
-            long long px = x_major ? major : m;
-            long long py = x_major ? m : major;
-            if (px < area.left || px > area.right || py < area.top || py > area.bottom) continue;
-            plot_in(area, static_cast<int>(px), static_cast<int>(py), color);
+    }
+    const long long two_minor = 2 * minor_len;
+
+    if (thin_copy) {
+        // One pixel per step, written where its minor coordinate lies in the
+        // area; `at` follows it as an index into the screen.
+        const long long minor_lo = x_major ? area.top : area.left;
+        const long long minor_hi = x_major ? area.bottom : area.right;
+        const long long major_step = x_major ? major_dir : major_dir * WIDTH;
+        const long long minor_step = x_major ? minor_dir * WIDTH : minor_dir;
+        const uint8_t v = static_cast<uint8_t>(color & 15);
+        uint8_t* const screen = screen_.data();
+        long long minor = minor0 + minor_dir * offset;
+        const long long major = major0 + major_dir * first;
+        long long at = x_major ? minor * WIDTH + major : major * WIDTH + minor;
+        unsigned changed = 0;
+        for (long long i = first;;) {
+            if (minor >= minor_lo && minor <= minor_hi) {
+                uint8_t& p = screen[static_cast<std::size_t>(at)];
+                changed |= p != v;
+                p = v;
+            }
+            if (++i > last) break;
+            at += major_step;
+            rest += two_minor;
+            if (rest >= denom) {
+                rest -= denom;
+                minor += minor_dir;
+                at += minor_step;
+            }
+        }
+        if (changed) dirty_ = true;
+        return;
+    }
+    for (long long i = first;; ++i) {
+        if (pattern & (0x8000u >> (i % 16))) {
+            const long long major = major0 + major_dir * i;
+            const long long minor = minor0 + minor_dir * offset;
+            for (int s = -spread; s <= spread; ++s) {
+                long long m = minor + s;
+                long long px = x_major ? major : m;
+                long long py = x_major ? m : major;
+                if (px < area.left || px > area.right || py < area.top || py > area.bottom) continue;
+                plot_in(area, static_cast<int>(px), static_cast<int>(py), color);
+            }
+        }
+        if (i == last) break;
+        rest += two_minor;
+        if (rest >= denom) {
+            rest -= denom;
+            ++offset;
         }
     }
 }
@@ -72,9 +145,16 @@ void Graphics::move_to(int x, int y) {
 
 void Graphics::line_to(int x, int y) {
     Drawing d(*this);
-    xor_pending_ = write_mode_ == gfx::XOR_PUT;
-    draw_line(cur_x_, cur_y_, x, y);
-    if (xor_pending_) flush_xor();
+    if (x == cur_x_ && write_mode_ == gfx::COPY_PUT && line_style_ == gfx::SOLID_LINE &&
+        thickness_ < gfx::THICK_WIDTH) {
+        // The whole-sample scope draws thousands of these a column at a time.
+        const long long ox = viewport_.left, oy = viewport_.top;
+        copy_column(x + ox, cur_y_ + oy, y + oy, color_, clip_rect());
+    } else {
+        xor_pending_ = write_mode_ == gfx::XOR_PUT;
+        draw_line(cur_x_, cur_y_, x, y);
+        if (xor_pending_) flush_xor();
+    }
     cur_x_ = x;
     cur_y_ = y;
 }

@@ -37,12 +37,14 @@ bool SdlAudio::open()
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     // 512 frames (10.7 ms): a sound server then keeps a few ms of its own
-    // in hand, enough for its client thread to be late on a busy host; the
-    // disk driver's 10 ms pace is exact at 480.
-    want.samples = disk ? 480 : 512;
-    // A file has no listener waiting: a lead of 100 ms keeps its sound
-    // whole when the program thread is held up on a loaded host.
-    if (disk) ring_.set_lead(AudioRing::kRate / 10);
+    // in hand, enough for its client thread to be late on a busy host.
+    // A file has no listener waiting: the disk driver takes 100 ms at a time
+    // (its pace is exact at 4,800 frames), so that its thread and the
+    // program's wake ten times a second, and the timeline may lead it by
+    // two blocks, which keeps its sound whole when the program thread is
+    // held up on a loaded host.
+    want.samples = disk ? 4800 : 512;
+    if (disk) ring_.set_lead(AudioRing::kRate / 5);
     want.callback = fill;
     want.userdata = &ring_;
     SDL_AudioSpec have{};

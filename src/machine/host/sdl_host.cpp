@@ -13,23 +13,12 @@
 
 #include "machine/halt.h"
 #include "machine/host/key_map.h"
+#include "machine/host/window_picture.h"
 #include "machine/machine_impl.h"
 
 namespace {
 
-constexpr int W = 640, H = 480;
-
-// The driver's own cursor (function 1): a small arrow drawn over the picture.
-void draw_driver_cursor(uint32_t* rgb, int x, int y)
-{
-    static const char* shape[] = {"X", "XX", "X.X", "X..X", "X...X", "X....X", "X..XXX", "X.X", "XX", "X"};
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; shape[r][c]; ++c) {
-            int px = x + c, py = y + r;
-            if (px < 0 || py < 0 || px >= W || py >= H) continue;
-            rgb[py * W + px] = shape[r][c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-        }
-}
+constexpr int W = WindowPicture::W, H = WindowPicture::H;
 
 int largest_scale()
 {
@@ -53,20 +42,40 @@ const char* invisible_fallback()
     return nullptr;
 }
 
+// Milliseconds between two presents: one display refresh.
+Uint32 frame_interval(SDL_Window* window)
+{
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    return static_cast<Uint32>(std::max(1, 1000 / hz));
+}
+
+// Where the program last put the pointer (function 4), for the window
+// thread to move the host pointer there.
 struct Warp {
     std::mutex mutex;
     bool pending = false;
     int x = 0, y = 0;
 };
 
-}  // namespace
+struct Window {
+    SDL_Window* window = nullptr;
+    WindowPicture picture;
+    Uint32 interval = 16;
+    Uint32 last_present = 0;
+    bool look = true;      // the picture may have changed since the last look
+    bool redraw = false;   // the window needs the shown frame again (exposed, resized)
+    int buttons = 0;
+};
 
-int run_in_window(void (*program)(), const MachineConfig& config)
+// The window at the largest whole scale the desktop holds; false (with
+// the reason on standard error) when there is none.
+bool open_window(Window& w)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zeb: cannot open a window: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     if (const char* driver = invisible_fallback()) {
         std::fprintf(stderr,
@@ -74,22 +83,96 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                      "set SDL_VIDEODRIVER=%s to run without a window)\n",
                      driver, driver);
         SDL_Quit();
-        return 1;
+        return false;
     }
-    int scale = largest_scale();
-    SDL_Window* window = SDL_CreateWindow("ZEB", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale,
-                                          H * scale, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, W, H) : nullptr;
-    if (!texture) {
-        std::fprintf(stderr, "zeb: cannot open a window: %s\n", SDL_GetError());
+    const int scale = largest_scale();
+    w.window = SDL_CreateWindow("ZEB", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
+                                SDL_WINDOW_RESIZABLE);
+    if (w.window == nullptr || !w.picture.open(w.window)) {
+        std::fprintf(stderr, "zeb: cannot open a window: %s\n",
+                     w.window == nullptr ? SDL_GetError() : w.picture.error().c_str());
+        w.picture.close();
         SDL_Quit();
-        return 1;
+        return false;
     }
-    SDL_RenderSetLogicalSize(renderer, W, H);
+    w.interval = frame_interval(w.window);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
+    return true;
+}
+
+// One host event, given to the machine's devices.
+void translate(const SDL_Event& e, Machine& machine, Window& w)
+{
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            w.redraw = true;
+    } else if (e.type == SDL_MOUSEMOTION) {
+        int x = 0, y = 0;
+        w.picture.to_picture(e.motion.x, e.motion.y, x, y);
+        machine.host_mouse_motion(x, y);
+        w.look = true;   // the driver's cursor follows
+    } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            w.buttons |= bit;
+        else
+            w.buttons &= ~bit;
+        // The position comes with the motion events: a button event
+        // queued before the program placed the pointer would move it back.
+        machine.host_mouse_buttons(w.buttons);
+    } else if (e.type == SDL_TEXTINPUT) {
+        for (const char* c = e.text.text; *c; ++c)
+            if (static_cast<unsigned char>(*c) >= 32 && static_cast<unsigned char>(*c) < 127) machine.host_key(*c, 0);
+    } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+        SDL_Keymod mod = SDL_GetModState();
+        machine.host_shift(mod & KMOD_LSHIFT, mod & KMOD_RSHIFT);
+        if (e.type == SDL_KEYDOWN) {
+            int ascii = 0, scan = 0;
+            if (map_special_key(e.key.keysym.sym, ascii, scan)) machine.host_key(ascii, scan);
+        }
+    }
+}
+
+void follow_warp(Warp& warp, Window& w)
+{
+    std::lock_guard<std::mutex> lock(warp.mutex);
+    if (!warp.pending) return;
+    warp.pending = false;
+    int wx = 0, wy = 0;
+    w.picture.to_window(warp.x, warp.y, wx, wy);
+    SDL_WarpMouseInWindow(w.window, wx, wy);
+    // Motion queued before the warp is stale: it would move the pointer
+    // back from where the program put it.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+// The machine's picture, shown when it differs from the frame shown.
+void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& indices)
+{
+    if (w.look) {
+        w.look = false;
+        w.last_present = SDL_GetTicks();
+        machine.picture_taken();   // a change from here on is reported again
+        int cx = 0, cy = 0;
+        const bool cursor = machine.driver_cursor(cx, cy);
+        const bool graphics = machine.in_graphics_mode();
+        if (graphics) machine.screen_snapshot(indices.data());
+        if (w.picture.show(graphics ? indices.data() : nullptr, cursor, cx, cy)) w.redraw = false;
+    }
+    if (w.redraw) {
+        w.redraw = false;
+        w.picture.redraw();
+    }
+}
+
+}  // namespace
+
+int run_in_window(void (*program)(), const MachineConfig& config)
+{
+    Window w;
+    if (!open_window(w)) return 1;
 
     Machine machine(config);
     switch_on(&machine);
@@ -104,7 +187,13 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     });
 
     std::atomic<int> status{-1};
-    Uint32 done_event = SDL_RegisterEvents(1);
+    const Uint32 done_event = SDL_RegisterEvents(2);
+    const Uint32 picture_event = done_event + 1;
+    machine.on_picture_change([picture_event] {
+        SDL_Event e{};
+        e.type = picture_event;
+        SDL_PushEvent(&e);
+    });
     std::thread cpu([&] {
         int s = 1;
         try {
@@ -118,99 +207,42 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         SDL_PushEvent(&e);
     });
 
-    std::vector<uint8_t> indices(W * H);
-    std::vector<uint32_t> rgb(W * H);
-    uint64_t shown_version = ~0ull;
-    int shown_cx = -1, shown_cy = -1;
-    bool shown_cursor = false;
-    Uint32 last_present = 0;
+    // The window sleeps until something happens: input, a change the
+    // program reports (picture_event), the program's end. A change is shown
+    // at most once per display refresh.
+    std::vector<uint8_t> indices(static_cast<size_t>(W) * H);
     bool running = true;
-    int buttons = 0;
-
-    // A change shows at the next frame: at most one present per 16 ms, and
-    // while nothing changes the loop only looks every 10 ms.
-    int timeout = 10;
     while (running) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeout)) {
-            do {
-                if (e.type == SDL_QUIT) {
-                    std::fflush(stdout);
-                    std::_Exit(1);
-                } else if (e.type == done_event) {
-                    running = false;
-                } else if (e.type == SDL_MOUSEMOTION) {
-                    machine.host_mouse_motion(std::clamp(e.motion.x, 0, W - 1), std::clamp(e.motion.y, 0, H - 1));
-                } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-                    int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
-                    if (e.type == SDL_MOUSEBUTTONDOWN) buttons |= bit; else buttons &= ~bit;
-                    // The position comes with the motion events: a button event
-                    // queued before the program placed the pointer would move it back.
-                    machine.host_mouse_buttons(buttons);
-                } else if (e.type == SDL_TEXTINPUT) {
-                    for (const char* c = e.text.text; *c; ++c)
-                        if (static_cast<unsigned char>(*c) >= 32 && static_cast<unsigned char>(*c) < 127)
-                            machine.host_key(*c, 0);
-                } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-                    SDL_Keymod mod = SDL_GetModState();
-                    machine.host_shift(mod & KMOD_LSHIFT, mod & KMOD_RSHIFT);
-                    if (e.type == SDL_KEYDOWN) {
-                        int ascii = 0, scan = 0;
-                        if (map_special_key(e.key.keysym.sym, ascii, scan)) machine.host_key(ascii, scan);
-                    }
-                }
-            } while (SDL_PollEvent(&e));
-        }
-        {
-            std::lock_guard<std::mutex> lock(warp.mutex);
-            if (warp.pending) {
-                warp.pending = false;
-                int wx = warp.x, wy = warp.y;
-                float fx = 0, fy = 0;
-                int ix = 0, iy = 0;
-                SDL_RenderLogicalToWindow(renderer, wx + 0.5f, wy + 0.5f, &ix, &iy);
-                (void)fx;
-                (void)fy;
-                SDL_WarpMouseInWindow(window, ix, iy);
-                // Motion queued before the warp is stale: it would move the
-                // pointer back from where the program put it.
-                SDL_PumpEvents();
-                SDL_FlushEvent(SDL_MOUSEMOTION);
+        bool got;
+        const Uint32 since = SDL_GetTicks() - w.last_present;
+        if (w.look && since < w.interval)
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(w.interval - since)) != 0;
+        else if (w.look || w.redraw)
+            got = SDL_PollEvent(&e) != 0;
+        else
+            got = SDL_WaitEvent(&e) != 0;
+        for (; got; got = SDL_PollEvent(&e) != 0) {
+            if (e.type == SDL_QUIT) {
+                std::fflush(stdout);
+                std::_Exit(1);
             }
+            if (e.type == done_event)
+                running = false;
+            else if (e.type == picture_event)
+                w.look = true;
+            else
+                translate(e, machine, w);
         }
-        int cx = 0, cy = 0;
-        bool cursor = machine.driver_cursor(cx, cy);
-        uint64_t version = machine.screen_version();
-        bool changed = version != shown_version || cursor != shown_cursor || (cursor && (cx != shown_cx || cy != shown_cy));
-        Uint32 now = SDL_GetTicks();
-        timeout = 10;
-        if (changed && now - last_present < 16) timeout = 16 - static_cast<int>(now - last_present);
-        if (changed && now - last_present >= 16) {
-            shown_version = version;
-            shown_cursor = cursor;
-            shown_cx = cx;
-            shown_cy = cy;
-            last_present = now;
-            if (machine.in_graphics_mode()) {
-                machine.screen_snapshot(indices.data());
-                for (int i = 0; i < W * H; ++i) rgb[i] = 0xFF000000u | Graphics::palette[indices[i] & 15];
-            } else {
-                std::fill(rgb.begin(), rgb.end(), 0xFF000000u);
-            }
-            if (cursor) draw_driver_cursor(rgb.data(), cx, cy);
-            SDL_UpdateTexture(texture, nullptr, rgb.data(), W * 4);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-        }
+        follow_warp(warp, w);
+        if (w.look && SDL_GetTicks() - w.last_present < w.interval) continue;   // at the next refresh
+        present_when_changed(machine, w, indices);
     }
     cpu.join();
     machine.stop_sound();
     switch_on(nullptr);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    w.picture.close();
+    SDL_DestroyWindow(w.window);
     SDL_Quit();
     std::fflush(stdout);
     return status.load();

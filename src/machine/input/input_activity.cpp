@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "machine/clock.h"
+
 void InputActivity::input_event(bool is_key)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -42,10 +44,36 @@ void InputActivity::repeat_answered()
     quiet_ = 0;
 }
 
+void InputActivity::begin_wait(uint64_t start, uint64_t slice)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_ = true;
+    wait_start_ = start;
+    wait_slice_ = std::max<uint64_t>(slice, 1);
+}
+
+void InputActivity::end_wait()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A wait ends with input, a repeat answer or its own end; the first
+        // two count afresh and the last is the end of one slice.
+        waiting_ = false;
+    }
+    cv_.notify_all();
+}
+
+uint64_t InputActivity::idle_polls_locked() const
+{
+    if (!waiting_ || quiet_ == 0) return quiet_;
+    const uint64_t now = clock_.cycles();
+    return quiet_ + (now > wait_start_ ? (now - wait_start_) / wait_slice_ : 0);
+}
+
 uint64_t InputActivity::idle_polls() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return quiet_;
+    return idle_polls_locked();
 }
 
 bool InputActivity::wait_idle(uint64_t polls, double timeout_seconds, const std::function<bool()>& give_up)
@@ -55,7 +83,7 @@ bool InputActivity::wait_idle(uint64_t polls, double timeout_seconds, const std:
                                        std::chrono::duration<double>(timeout_seconds));
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        if (quiet_ >= polls) return true;
+        if (idle_polls_locked() >= polls) return true;
         auto now = clock::now();
         if (now >= deadline) return false;
         if (give_up) {
@@ -63,7 +91,7 @@ bool InputActivity::wait_idle(uint64_t polls, double timeout_seconds, const std:
             bool stop = give_up();
             lock.lock();
             if (stop) return false;
-            if (quiet_ >= polls) return true;
+            if (idle_polls_locked() >= polls) return true;
         }
         auto step = std::min<clock::duration>(deadline - now, std::chrono::milliseconds(5));
         cv_.wait_for(lock, step);

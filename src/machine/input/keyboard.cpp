@@ -4,7 +4,7 @@ namespace {
 constexpr double POLL_WAIT = 0.001;   // machine seconds a poll waits when nothing is new
 }
 
-Keyboard::Keyboard(Clock& clock, BiosData& bios) : clock_(clock), bios_(bios) {}
+Keyboard::Keyboard(Clock& clock, BiosData& bios) : clock_(clock), bios_(bios), activity_(clock) {}
 
 void Keyboard::host_key(int ascii, int scan)
 {
@@ -44,12 +44,19 @@ bool Keyboard::key_available()
 int Keyboard::read_key()
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!waiting_locked()) {
+    for (;;) {
+        // Read before the buffer: a key that lands after this ends the sleep.
+        const unsigned long wakes = clock_.wakes();
+        if (waiting_locked()) break;
         activity_.quiet_poll();
         lock.unlock();
-        // Slices: a key that arrives just before the sleep begins is seen
-        // within one slice even though its wake-up was missed.
-        clock_.sleep_for(POLL_WAIT);
+        // One sleep until input comes; each millisecond of it counts as a
+        // quiet poll, as polling would.
+        const uint64_t now = clock_.cycles();
+        {
+            InputActivity::Waiting waiting_for_input(activity_, now, Clock::cycles_for(POLL_WAIT));
+            clock_.sleep_to(~0ull >> 1, wakes);
+        }
         lock.lock();
     }
     if (pending_scan_ >= 0) {

@@ -42,14 +42,14 @@ void Mouse::show_cursor()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     if (cursor_level_ < 0) ++cursor_level_;
-    ++cursor_changes_;
+    cursor_changes_.fetch_add(1, std::memory_order_release);
 }
 
 void Mouse::hide_cursor()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     --cursor_level_;
-    ++cursor_changes_;
+    cursor_changes_.fetch_add(1, std::memory_order_release);
 }
 
 Mouse::Report Mouse::report_locked() const
@@ -70,6 +70,8 @@ mouse::Status Mouse::status()
     uint64_t wait_end = 0;
     bool waiting = false;
     for (;;) {
+        // Read before the state: input that lands after this ends the sleep.
+        const unsigned long wakes = clock_.wakes();
         Report r = report_locked();
         uint64_t keys = activity_.key_events();
         uint64_t now = clock_.cycles();
@@ -93,11 +95,14 @@ mouse::Status Mouse::status()
             waiting = true;
             wait_end = now + poll_wait;
         }
-        // Sleep in slices of at most POLL_WAIT: an input that lands just
-        // before the sleep begins is then seen within one slice.
-        uint64_t until = std::min(held ? next_repeat_ : wait_end, now + poll_wait);
+        // One sleep until the answer is due: the end of the wait, or the
+        // next repeat moment while a button is held; input ends it sooner.
+        const uint64_t until = held ? next_repeat_ : wait_end;
         lock.unlock();
-        clock_.sleep_to(until);
+        {
+            InputActivity::Waiting waiting_for_input(activity_, now, poll_wait);
+            clock_.sleep_to(until, wakes);
+        }
         lock.lock();
     }
 }
@@ -106,7 +111,7 @@ void Mouse::place_locked(int x, int y)
 {
     host_x_ = std::clamp(x, min_x_, max_x_);
     host_y_ = std::clamp(y, min_y_, range_max_y_);
-    ++cursor_changes_;
+    cursor_changes_.fetch_add(1, std::memory_order_release);
 }
 
 void Mouse::set_position(int x, int y)
@@ -166,7 +171,7 @@ void Mouse::host_motion(int x, int y)
         x = cx;
         y = cy;
         dirty_ = true;
-        ++cursor_changes_;
+        cursor_changes_.fetch_add(1, std::memory_order_release);
     }
     if (outside) warp(x, y);
     activity_.input_event();
@@ -212,8 +217,4 @@ Mouse::Cursor Mouse::cursor() const
     return {present_ && cursor_level_ == 0, r.x, r.y};
 }
 
-uint64_t Mouse::cursor_changes() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return cursor_changes_;
-}
+uint64_t Mouse::cursor_changes() const { return cursor_changes_.load(std::memory_order_acquire); }

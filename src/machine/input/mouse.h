@@ -2,13 +2,15 @@
 // 1:1 in screen pixels, kept inside the ranges of functions 7 and 8.
 //
 // Pacing of function 3: it answers at once when anything changed since the
-// last read (position, buttons, a key arrived). Otherwise it waits: about
-// 1 ms while no button is held; while a button is held, until the next
-// repeat moment (400 ms after the press, then every 50 ms) or a change.
+// last read (position, buttons, a key arrived). Otherwise it waits, in one
+// sleep that input ends at once: 1 ms while no button is held; while a
+// button is held, until the next repeat moment (400 ms after the press,
+// then every 50 ms).
 // A click thus acts once, a held button repeats like a key, and drags stay
 // immediate. A press and release that both fall between two reads are
 // still reported: the press once, then the release.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -74,5 +76,5 @@ private:
     uint64_t keys_seen_ = 0;
     uint64_t next_repeat_ = 0;              // cycles
     int cursor_level_ = -1;                  // visible at 0, as the driver counts
-    uint64_t cursor_changes_ = 0;
+    std::atomic<uint64_t> cursor_changes_{0};   // read without the lock
 };

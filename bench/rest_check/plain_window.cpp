@@ -1,0 +1,50 @@
+// The yardstick for the editor's rest: a plain SDL window of the editor's
+// size that waits for events, with a silent audio device open at the
+// editor's rate and block size. It does nothing until it is closed.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void silence(void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); }
+}  // namespace
+
+int main()
+{
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("plain window", 0, 0, 640, 480, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 512;
+    want.callback = silence;
+    SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio == 0) {
+        std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_PauseAudioDevice(audio, 0);
+
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (e.type == SDL_QUIT) break;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) SDL_RenderPresent(renderer);
+    }
+    SDL_CloseAudioDevice(audio);
+    SDL_Quit();
+    return 0;
+}
