@@ -1,8 +1,11 @@
 // The sample loader over files of any size and content: "Load file" picks
 // the file in the chooser and reads it, on every extension and sample mode
-// the configuration can hold. Each run checks what the sample became
-// against the file's bytes, or, for a file that begins with a container
-// signature, against what the decoder makes of the same bytes in memory.
+// the configuration can hold, now and then in a directory that also holds
+// entries named like the editor's temporary files. Each run checks what
+// the sample became against the file's bytes, or, for a file that begins
+// with a container signature, against what the decoder makes of the same
+// bytes in memory; and that nothing outside the scratch directory was
+// written.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
@@ -16,6 +19,7 @@
 #include "files/wav_header.h"
 #include "fuzz_machine.h"
 #include "machine/machine_impl.h"
+#include "reference_match.h"
 
 namespace {
 
@@ -34,6 +38,25 @@ const Form forms[] = {
 constexpr long TAKE_MAX = 65530;
 constexpr long HEADER = 44;
 
+FUZZ_UNTRACED void fill_sample(uint8_t fill)
+{
+    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+}
+
+// The first sample that is not the file's byte (signed form turned
+// unsigned in AMIGA mode), or -1.
+FUZZ_UNTRACED long first_difference(const std::vector<uint8_t>& file, long offset, long take, bool amiga)
+{
+    for (long i = 0; i < take; ++i) {
+        uint8_t expected = file[static_cast<size_t>(offset + i)];
+        if (amiga) expected = static_cast<uint8_t>(expected + 128);
+        if (smp_wave[i] != expected) return i;
+    }
+    return -1;
+}
+
+void run(const uint8_t* data, size_t size);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -44,6 +67,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    run(data, size);
+    fuzz::check_outside();
+    return 0;
+}
+
+namespace {
+
+void run(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
@@ -64,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t first = in.ConsumeIntegral<uint8_t>();
         name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
     }
+    // Now and then entries named like the editor's temporary files beside it.
+    std::vector<fuzz::TempEntry> temps;
+    if (flags & 0x10) temps = fuzz::consume_temp_entries(in);
     std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
     file.insert(file.end(), tail, tail_byte);
 
@@ -73,19 +108,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::write_file(path, file);
     const bool unreadable = (flags & 0x40) != 0;
     if (unreadable) ::chmod(path.c_str(), 0);
+    // The chooser lists ".", "..", then the files in order: a listed
+    // temporary name may come before this one.
+    int row = 2;
+    for (const fuzz::TempEntry& t : temps) {
+        fuzz::make_temp_entry(fuzz::scratch(), t.name, t.kind, path.string(), t.name);
+        if (fuzz::temp_entry_listed(t, form.extension) && ref::compare(t.name, name) < 0) ++row;
+    }
 
     sample_mode = flags & 1;
     zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
     std::strcpy(sample_ext, form.extension);
     length = old_length;
-    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+    fill_sample(fill);
     static std::vector<uint8_t> before;
     before.assign(smp_wave, smp_wave + BLOCK_SIZE);
     std::memset(wav_header, 0x5A, sizeof wav_header - 1);
     std::string header_before(wav_header, sizeof wav_header);
 
     fuzz::machine().console.clear_captured();
-    fuzz::click_chooser_row(2);
+    fuzz::click_chooser_row(row);
     load_file();
 
     if (unreadable) {
@@ -93,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(smp_name[0] == '\0', "a file that cannot be read gave its name");
         fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
                     "a file that cannot be read changed the sample");
-        return 0;
+        return;
     }
 
     if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
@@ -105,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(length == old_length && smp_name[0] == '\0', "an undecodable file changed the sample");
             fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0, "an undecodable file changed the sample");
             fuzz::check(std::string(wav_header, sizeof wav_header) == header_before, "an undecodable file changed the header");
-            return 0;
+            return;
         }
         const size_t n = d.samples.size();
         fuzz::check(length == n, "decoded length " + std::to_string(length) + ", expected " + std::to_string(n));
@@ -118,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto own = wav_header_bytes(static_cast<uint16_t>(n));
         const void* header = d.own_form ? static_cast<const void*>(file.data()) : own.data();
         fuzz::check(std::memcmp(wav_header, header, HEADER) == 0, "header not the file's own or the one a save writes");
-        return 0;
+        return;
     }
 
     const bool wav = std::strcmp(form.extension, "WAV") == 0;
@@ -134,11 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(wave_pos == 0, "position not at the start");
     fuzz::check(zoomed == ((flags & 6) == 6), "view mode changed");
     fuzz::check(name == smp_name, "file name not kept whole");
-    for (long i = 0; i < take; ++i) {
-        uint8_t expected = file[static_cast<size_t>(offset + i)];
-        if (sample_mode == 1) expected = static_cast<uint8_t>(expected + 128);
-        if (smp_wave[i] != expected) fuzz::fail("sample byte " + std::to_string(i) + " differs from the file");
-    }
+    const long differs = first_difference(file, offset, take, sample_mode == 1);
+    if (differs >= 0) fuzz::fail("sample byte " + std::to_string(differs) + " differs from the file");
     fuzz::check(std::memcmp(smp_wave + take, before.data() + take, BLOCK_SIZE - take) == 0,
                 "bytes beyond the new length changed");
     if (wav) {
@@ -147,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         fuzz::check(std::string(wav_header, sizeof wav_header) == header_before, "header changed on a raw file");
     }
-    return 0;
 }
+
+}  // namespace

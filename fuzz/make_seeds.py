@@ -53,9 +53,16 @@ class Input:
         return bytes(self.front) + bytes(reversed(self.back))
 
 
-def sample_file(forms, flags, form, old_length, content, tail=None, name=None):
+# Entries named like the editor's temporary files: the forms
+# ".zeb-XXXXXXXX.tmp", "zeb.tmp", ".zeb-save.tmp" and what each is.
+UNIQUE, OLD_NAME, SAVE_NAME = range(3)
+FILE, DIRECTORY, LINK_OUT, LINK_IN, LINK_NOWHERE = range(5)
+
+
+def sample_file(forms, flags, form, old_length, content, tail=None, name=None, temps=()):
     """The input of the loader and mixer targets: `forms` is their highest
-    form index; a name is (first letter, middle)."""
+    form index; a name is (first letter, middle); temps (flag 10h) are
+    (form, kind, letters as a 64-bit number)."""
     seed = Input().byte(flags).number(form, forms).word(old_length).byte(0x33)
     if flags & 0x80:
         seed.number(tail[0], 70000).byte(tail[1])
@@ -63,6 +70,12 @@ def sample_file(forms, flags, form, old_length, content, tail=None, name=None):
         middle = name[1].encode()
         seed.byte(name[0]).byte(len(middle))
         seed.data(middle)
+    if flags & 0x10:
+        seed.number(len(temps), 4, 1)
+        for temp_form, kind, letters in temps:
+            seed.number(temp_form, 2).number(kind, 4)
+            if temp_form == UNIQUE:
+                seed.number(letters, (1 << 64) - 1)
     return seed.data(content)
 
 
@@ -184,6 +197,7 @@ def decode_signature(flags, index, rest):
 
 
 WAV = b"RIFF" + bytes(40)
+TEMP, TOP_KIND = 8, 8   # the listing target's kind of a temporary name, and its highest kind
 COLOURS = ["15", "2", "9", "15", "7", "15", "15", "4", "0", "8", "3", "14", "8", "9"]
 FLAC = sox_file(".flac", ["-r", "12000", "-b", "16", "-c", "1"])
 OGG = sox_file(".ogg", ["-r", "12000", "-c", "1"])
@@ -230,6 +244,11 @@ SEEDS = {
         "empty": load(0, 3, 640, b""),
         "wav_s16_decoded_amiga": load(1, 0, 640, wav([fmt(2, 22050, 16), LIST_INFO, chunk(b"data", tone(300, 16, 2))])),
         "wav_s16_data_past_the_end": load(0, 1, 640, WAV16[:-100]),
+        "temp_names_beside": load(0x10, 3, 640, ramp(500),
+                                  temps=[(UNIQUE, LINK_OUT, 0x0123456789ABCDEF), (OLD_NAME, LINK_IN, 0),
+                                         (SAVE_NAME, LINK_NOWHERE, 0)]),
+        "temp_names_before": load(0x30, 3, 640, ramp(300), name=(25, "zz"),
+                                  temps=[(OLD_NAME, FILE, 0), (UNIQUE, FILE, 7), (SAVE_NAME, LINK_OUT, 0)]),
     },
     "mixer": {
         "raw_100_into_1000": mix(0, 0, 1000, bytes([128]) * 100),
@@ -238,6 +257,8 @@ SEEDS = {
         "odd_name": mix(0x21, 4, 640, ramp(700), name=(12, "ix \xc3\xa9 .x.")),
         "unreadable": mix(0x40, 0, 640, ramp(10)),
         "wav_s16_decoded": mix(0, 1, 640, WAV16),
+        "temp_names_before": mix(0x30, 3, 1000, ramp(700), name=(25, "zz"),
+                                 temps=[(OLD_NAME, LINK_OUT, 0), (UNIQUE, FILE, 99), (SAVE_NAME, DIRECTORY, 0)]),
     },
     "config": {
         "as_written": config_file(0, ["0", "0"] + COLOURS + [b"\x02", "TMP\\SAMPLES", "SMP"]),
@@ -250,23 +271,31 @@ SEEDS = {
     },
     "listing": {
         "odd_names": Input().number(1, 1).text("SMP", 3)
-            .number(0, 7).text("Long name with spaces, more than twelve.smp")
-            .number(0, 7).text("caf\xe9 \u266b.SMP")
-            .number(1, 7).text("Dir With Spaces")
-            .number(2, 7).text("locked dir")
-            .number(3, 7).text("locked.smp")
-            .number(0, 7).text(".hidden.smp")
-            .number(0, 7).text("back\\slash.smp")
-            .number(6, 7).text("dangling.smp")
-            .number(7, 7).text("loop")
+            .number(0, TOP_KIND).text("Long name with spaces, more than twelve.smp")
+            .number(0, TOP_KIND).text("caf\xe9 \u266b.SMP")
+            .number(1, TOP_KIND).text("Dir With Spaces")
+            .number(2, TOP_KIND).text("locked dir")
+            .number(3, TOP_KIND).text("locked.smp")
+            .number(0, TOP_KIND).text(".hidden.smp")
+            .number(0, TOP_KIND).text("back\\slash.smp")
+            .number(6, TOP_KIND).text("dangling.smp")
+            .number(7, TOP_KIND).text("loop")
             .bytes(),
         "fills_the_list": Input().number(1, 1).text("*")
-            .number(4, 7).text("f").number(200, 260, 1)
-            .number(5, 7).text("d").number(20, 60, 1)
+            .number(4, TOP_KIND).text("f").number(200, 260, 1)
+            .number(5, TOP_KIND).text("d").number(20, 60, 1)
+            .bytes(),
+        "temp_names": Input().number(1, 1).text("*")
+            .number(0, TOP_KIND).text("plain.smp")
+            .number(TEMP, TOP_KIND).text("abcdefgh").number(UNIQUE, 2).number(FILE, 4)
+            .number(TEMP, TOP_KIND).text("").number(OLD_NAME, 2).number(LINK_OUT, 4)
+            .number(TEMP, TOP_KIND).text("").number(SAVE_NAME, 2).number(LINK_IN, 4)
+            .number(TEMP, TOP_KIND).text("zz").number(UNIQUE, 2).number(LINK_NOWHERE, 4)
+            .number(TEMP, TOP_KIND).text("dir").number(UNIQUE, 2).number(DIRECTORY, 4)
             .bytes(),
         "directories_only": Input().number(0, 1).text("WAV", 3)
-            .number(1, 7).text("dir.ext").number(1, 7).text("dir.")
-            .number(0, 7).text("a.wav").bytes(),
+            .number(1, TOP_KIND).text("dir.ext").number(1, TOP_KIND).text("dir.")
+            .number(0, TOP_KIND).text("a.wav").bytes(),
     },
     "names": {
         "star_dot_smp": Input().text("*.SMP").text("two.dots.smp").bytes(),

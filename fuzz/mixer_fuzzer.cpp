@@ -1,7 +1,10 @@
 // The mixer's file reader over files of any size and content: "Mix.."
-// picks the file in the chooser and averages it into the sample. Each run
-// checks the sample, the undo snapshot and the cleared box; a file that
-// begins with a container signature is mixed by its decoded samples.
+// picks the file in the chooser and averages it into the sample, now and
+// then in a directory that also holds entries named like the editor's
+// temporary files. Each run checks the sample, the undo snapshot and the
+// cleared box, and that nothing outside the scratch directory was
+// written; a file that begins with a container signature is mixed by its
+// decoded samples.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
@@ -14,6 +17,7 @@
 #include "files/sample_decode.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
+#include "reference_match.h"
 
 namespace {
 
@@ -28,6 +32,23 @@ const Form forms[] = {
 };
 constexpr size_t HEADER = 44;
 
+FUZZ_UNTRACED void fill_sample(uint8_t fill)
+{
+    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+}
+
+// The first of `mixed` samples that is not the average of the source's
+// byte and the sample's byte before, or -1.
+FUZZ_UNTRACED long first_not_average(const std::vector<uint8_t>& source, size_t offset, size_t mixed,
+                                     const std::vector<uint8_t>& before)
+{
+    for (size_t i = 0; i < mixed; ++i)
+        if (smp_wave[i] != (source[offset + i] + before[i]) / 2) return static_cast<long>(i);
+    return -1;
+}
+
+void run(const uint8_t* data, size_t size);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -38,6 +59,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    run(data, size);
+    fuzz::check_outside();
+    return 0;
+}
+
+namespace {
+
+void run(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
@@ -55,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t first = in.ConsumeIntegral<uint8_t>();
         name = fuzz::chooser_name(first, in.ConsumeBytesAsString(in.ConsumeIntegral<uint8_t>()), form.suffix);
     }
+    std::vector<fuzz::TempEntry> temps;
+    if (flags & 0x10) temps = fuzz::consume_temp_entries(in);
     std::vector<uint8_t> file = in.ConsumeRemainingBytes<uint8_t>();
     file.insert(file.end(), tail, tail_byte);
 
@@ -64,16 +96,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::write_file(path, file);
     const bool unreadable = (flags & 0x40) != 0;
     if (unreadable) ::chmod(path.c_str(), 0);
+    // A listed temporary name may come before the file in the chooser.
+    int row = 2;
+    for (const fuzz::TempEntry& t : temps) {
+        fuzz::make_temp_entry(fuzz::scratch(), t.name, t.kind, path.string(), t.name);
+        if (fuzz::temp_entry_listed(t, form.extension) && ref::compare(t.name, name) < 0) ++row;
+    }
 
     sample_mode = flags & 1;   // makes no difference to mixing
     zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
     std::strcpy(sample_ext, form.extension);
     length = old_length;
-    for (unsigned i = 0; i < BLOCK_SIZE; ++i) smp_wave[i] = static_cast<uint8_t>(fill ^ (i * 31));
+    fill_sample(fill);
     static std::vector<uint8_t> before;
     before.assign(smp_wave, smp_wave + BLOCK_SIZE);
 
-    fuzz::click_chooser_row(2);
+    fuzz::click_chooser_row(row);
     mixer();
 
     fuzz::check(length == old_length, "mixing changed the length");
@@ -84,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
                     "a file that cannot be read changed the sample");
         fuzz::check(reverted == 0, "a file that cannot be read took an undo snapshot");
-        return 0;
+        return;
     }
 
     std::vector<uint8_t> source = file;
@@ -96,20 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
                         "a file that cannot be decoded changed the sample");
             fuzz::check(reverted == 0, "a file that cannot be decoded took an undo snapshot");
-            return 0;
+            return;
         }
         source = d.samples;
         offset = 0;
     }
     const size_t available = source.size() > offset ? source.size() - offset : 0;
     const size_t mixed = available < length ? available : length;
-    for (size_t i = 0; i < mixed; ++i) {
-        int expected = (source[offset + i] + before[i]) / 2;
-        if (smp_wave[i] != expected) fuzz::fail("sample byte " + std::to_string(i) + " is not the average");
-    }
+    const long differs = first_not_average(source, offset, mixed, before);
+    if (differs >= 0) fuzz::fail("sample byte " + std::to_string(differs) + " is not the average");
     fuzz::check(std::memcmp(smp_wave + mixed, before.data() + mixed, BLOCK_SIZE - mixed) == 0,
                 "bytes beyond the mixed part changed");
     fuzz::check(reverted == 1 && undo_length == old_length, "no undo snapshot of the whole sample");
     fuzz::check(std::memcmp(revert_buffer, before.data(), old_length) == 0, "undo snapshot differs from the sample before");
-    return 0;
 }
+
+}  // namespace

@@ -39,13 +39,15 @@ bool directory_lists()
 
 int list_directory(FileEntry* list, int mode, const char* extension, int drives)
 {
-    if (!directory_lists()) return -1;
     // Room is kept for the drives, so that a full directory is no trap:
     // they can always be chosen to go elsewhere.
     const int room = LIST_MAX - std::clamp(drives, 0, LIST_MAX);
     int count = 0;
     if (mode == 1) file_pass(list, count, std::min(FILE_PASS_MAX, room), extension);
     directory_pass(list, count, room);
+    // A directory that gave entries lists; only when the passes found
+    // nothing must a search tell one that cannot be listed from an empty one.
+    if (count == 0 && !directory_lists()) return -1;
     for (int k = 0; k < drives; ++k)
         if (!add_entry(list, count, LIST_MAX, drive_entry_name(k), KIND_DRIVE + k)) break;
     sort_entries(list, count);

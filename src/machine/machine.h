@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // ---------------------------------------------------------------- graphics
@@ -107,10 +108,12 @@ struct FindData {
     std::string name;             // the whole host name (not cut to 8.3)
     uint8_t attrib = 0;
     uint32_t size = 0;
-    // search state, private to the DOS service
+    // search state, private to the DOS service: the matching names the
+    // directory held at find_first, shared by copies
     std::string dir_, pattern_;
     int mask_ = 0;
     std::size_t next_ = 0;
+    std::shared_ptr<const void> listing_;
 };
 int find_first(const std::string& pattern, FindData& found, int attrib);  // 0 found, -1 none
 int find_next(FindData& found);

@@ -23,7 +23,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -95,30 +94,31 @@ public:
 private:
     struct Path {
         int drive = DRIVE_C;
-        std::vector<std::string> parts;       // components below the root
+        std::string host = "/";               // the host path: "/" or "/DIR/SUB", no "." or ".."
+        bool root() const { return host.size() == 1; }
     };
     struct Entry {
-        std::string name;
         uint8_t attrib;
         uint32_t size;
     };
     struct OpenFile {
         std::FILE* file = nullptr;
         bool writing = false;
+        std::unique_ptr<char[]> buffer;       // the stream's buffer, kept with the slot
     };
-    using Listing = std::vector<Entry>;
+    struct Listing;                           // of a search: the names, the open directory
 
     // Resolves a DOS path against the drives; false when it names nothing
     // usable. An access to A: or B: goes through the critical-error hook.
     bool resolve(const std::string& path, Path& out);
     bool resolve_drive(int drive);
-    static std::string host_of(const Path& p);
     // Failure with a DOS error code; -1.
     int fail(int code);
     int fail_errno(int err, const std::string& host);
     // The read-only mark of a regular file: no write right for this user,
-    // or none for its owner (which also holds for root).
-    static bool read_only(const std::string& host, mode_t mode);
+    // or none for its owner (which also holds for root). `host` is relative
+    // to the directory `dir_fd` (AT_FDCWD for a whole path).
+    static bool read_only(int dir_fd, const char* host, mode_t mode);
     int add_handle(std::FILE* file, bool writing);
     void start_files();                       // the new-file mode and the temporary names
     // Gives the regular file `host` the permissions (and, where allowed,
@@ -126,14 +126,18 @@ private:
     // `old` is null; on the disk before it returns true.
     bool take_mode(const std::string& host, const struct stat* old);
     void critical_error();
-    std::shared_ptr<const Listing> list(const std::string& host_dir, bool root);
+    // The names in a directory that match `pattern`, sorted, with the
+    // directory kept open; each is looked at (look_at, relative to that
+    // directory) only when a search comes to it.
+    std::shared_ptr<const Listing> list(const std::string& host_dir, bool root, const std::string& pattern);
+    static bool look_at(const Listing& listing, const char* name, Entry& e);
     int next_match(dos::FindData& found);
     OpenFile* handle(int h);
 
     Clock& clock_;
     BiosData& bios_;
     int current_drive_ = DRIVE_C;
-    std::vector<std::string> cur_dir_[DRIVES];
+    std::string cur_dir_[DRIVES] = {"/", "/", "/"};   // host paths, as in Path
     bool no_cur_dir_[DRIVES] = {};
     int last_error_ = 0;
     mode_t new_file_mode_ = 0644;             // 0666 less the umask
@@ -143,7 +147,6 @@ private:
     bool in_critical_ = false;
     int hardretn_code_ = 0;
     unsigned long critical_errors_ = 0;
-    std::map<std::string, std::shared_ptr<const Listing>> listings_;
     std::vector<OpenFile> files_;
     void set_time_from_host();
     void wait(double seconds);

@@ -20,6 +20,7 @@ namespace {
 constexpr int FIRST_HANDLE = 5;    // 0 to 4 belong to the standard devices
 constexpr int TEMP_TRIES = 100;    // names tried before create_temp gives up
 constexpr int TEMP_LETTERS = 8;    // random letters in a temporary name
+constexpr std::size_t FILE_BUFFER = 4096;   // bytes a file handle reads or writes at once
 
 // The process's umask, read without setting it: another thread creating a
 // file meanwhile would otherwise get the wrong mode.
@@ -116,9 +117,9 @@ int DosFiles::fail_errno(int err, const std::string& host)
     }
 }
 
-bool DosFiles::read_only(const std::string& host, mode_t mode)
+bool DosFiles::read_only(int dir_fd, const char* host, mode_t mode)
 {
-    return (mode & S_IWUSR) == 0 || ::access(host.c_str(), W_OK) != 0;
+    return (mode & S_IWUSR) == 0 || ::faccessat(dir_fd, host, W_OK, 0) != 0;
 }
 
 DosFiles::OpenFile* DosFiles::handle(int h)
@@ -133,7 +134,13 @@ int DosFiles::add_handle(std::FILE* file, bool writing)
     std::size_t slot = 0;
     while (slot < files_.size() && files_[slot].file != nullptr) ++slot;
     if (slot == files_.size()) files_.emplace_back();
-    files_[slot] = {file, writing};
+    OpenFile& f = files_[slot];
+    // The slot's buffer serves each file opened in it: no buffer to make
+    // (and no size to ask the file system for) at every open.
+    if (!f.buffer) f.buffer = std::make_unique<char[]>(FILE_BUFFER);
+    std::setvbuf(file, f.buffer.get(), _IOFBF, FILE_BUFFER);
+    f.file = file;
+    f.writing = writing;
     return static_cast<int>(slot) + FIRST_HANDLE;
 }
 
@@ -142,8 +149,8 @@ int DosFiles::open(const std::string& path, int mode)
     if (mode != dos::O_READ && mode != dos::O_WRITE) return fail(dos::ERR_FAILURE);
     Path p;
     if (!resolve(path, p)) return -1;
-    if (p.parts.empty()) return fail(dos::ERR_ACCESS_DENIED);   // the root is no file
-    std::string host = host_of(p);
+    if (p.root()) return fail(dos::ERR_ACCESS_DENIED);   // the root is no file
+    const std::string& host = p.host;
     bool writing = mode == dos::O_WRITE;
     struct stat st {};
     if (writing && ::lstat(host.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(dos::ERR_ACCESS_DENIED);
@@ -155,7 +162,8 @@ int DosFiles::open(const std::string& path, int mode)
         ::close(fd);
         return fail(dos::ERR_ACCESS_DENIED);
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Blocking again: O_NONBLOCK was its only status flag.
+    ::fcntl(fd, F_SETFL, 0);
     std::FILE* file = ::fdopen(fd, writing ? "wb" : "rb");
     if (file == nullptr) {
         ::close(fd);
@@ -168,7 +176,7 @@ int DosFiles::create_temp(std::string& path)
 {
     Path p;
     if (!resolve(path.empty() ? "." : path, p)) return -1;
-    std::string dir = host_of(p);
+    const std::string& dir = p.host;
     std::string prefix = dir == "/" ? dir : dir + "/";
     static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int tries = 0; tries < TEMP_TRIES; ++tries) {
@@ -275,8 +283,8 @@ int DosFiles::rename(const std::string& from, const std::string& to)
 {
     Path a, b;
     if (!resolve(from, a) || !resolve(to, b)) return -1;
-    if (a.parts.empty() || b.parts.empty()) return fail(dos::ERR_ACCESS_DENIED);
-    std::string src = host_of(a), dst = host_of(b);
+    if (a.root() || b.root()) return fail(dos::ERR_ACCESS_DENIED);
+    const std::string &src = a.host, &dst = b.host;
     struct stat moving {}, old {};
     if (::lstat(src.c_str(), &moving) != 0) return fail_errno(errno, src);
     bool there = ::lstat(dst.c_str(), &old) == 0;
@@ -284,7 +292,7 @@ int DosFiles::rename(const std::string& from, const std::string& to)
     if (there && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode) && !S_ISLNK(old.st_mode))
         return fail(dos::ERR_ACCESS_DENIED);
     bool replacing = there && S_ISREG(old.st_mode) && file_id(old) != file_id(moving);
-    if (replacing && read_only(dst, old.st_mode)) return fail(dos::ERR_ACCESS_DENIED);
+    if (replacing && read_only(AT_FDCWD, dst.c_str(), old.st_mode)) return fail(dos::ERR_ACCESS_DENIED);
     // The new file is given its mode before it takes the old one's place,
     // so that it never stands there with other rights.
     bool temp = S_ISREG(moving.st_mode) && temps_.count(file_id(moving)) != 0;
@@ -308,8 +316,8 @@ int DosFiles::remove(const std::string& path)
 {
     Path p;
     if (!resolve(path, p)) return -1;
-    if (p.parts.empty()) return fail(dos::ERR_ACCESS_DENIED);
-    std::string host = host_of(p);
+    if (p.root()) return fail(dos::ERR_ACCESS_DENIED);
+    const std::string& host = p.host;
     struct stat st {};
     bool known = ::lstat(host.c_str(), &st) == 0;
     if (::unlink(host.c_str()) != 0) return fail_errno(errno, host);

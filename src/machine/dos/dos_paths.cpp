@@ -4,21 +4,25 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "machine/dos/dos_files.h"
 
 namespace {
 
-std::vector<std::string> split_host(const std::filesystem::path& p)
+// The host path of a normal absolute path, in the form Path keeps.
+std::string host_form(const std::filesystem::path& p)
 {
-    std::vector<std::string> parts;
+    std::string out;
     for (const auto& part : p) {
         std::string s = part.string();
         if (s.empty() || s == "/") continue;
-        parts.push_back(s);
+        out += '/';
+        out += s;
     }
-    return parts;
+    return out.empty() ? "/" : out;
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
@@ -36,7 +40,7 @@ DosFiles::DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios) : 
     if (ec || start.empty())
         no_cur_dir_[DRIVE_C] = true;
     else
-        cur_dir_[DRIVE_C] = split_host(start);
+        cur_dir_[DRIVE_C] = host_form(start);
     start_files();
     set_time_from_host();
 }
@@ -51,11 +55,8 @@ std::string DosFiles::get_cur_dir(int drive)
 {
     int d = drive == 0 ? current_drive_ : drive - 1;
     if (d < 0 || d >= DRIVES) return "";
-    std::string out;
-    for (const auto& part : cur_dir_[d]) {
-        if (!out.empty()) out += '\\';
-        out += part;
-    }
+    std::string out(cur_dir_[d], 1);   // without the leading "/"
+    for (std::size_t at = out.find('/'); at != std::string::npos; at = out.find('/', at + 1)) out[at] = '\\';
     return out;
 }
 
@@ -91,51 +92,61 @@ bool DosFiles::resolve(const std::string& path, Path& out)
         at = 2;
     }
     if (!resolve_drive(out.drive)) return false;
-    if (at < path.size() && is_separator(path[at])) {
-        out.parts.clear();
-    } else if (no_cur_dir_[out.drive]) {
+    const bool absolute = at < path.size() && is_separator(path[at]);
+    if (!absolute && no_cur_dir_[out.drive]) {
         fail(dos::ERR_PATH_NOT_FOUND);                 // relative to a directory that is not there
         return false;
-    } else {
-        out.parts = cur_dir_[out.drive];
     }
+    // One string, with room for what is added to it here and in ch_dir.
+    std::string& host = out.host;
+    host.reserve((absolute ? 1 : cur_dir_[out.drive].size()) + path.size() + 3);
+    if (absolute)
+        host = "/";
+    else
+        host = cur_dir_[out.drive];
     while (at < path.size()) {
-        std::size_t end = at;
-        while (end < path.size() && !is_separator(path[end])) ++end;
-        std::string part = path.substr(at, end - at);
+        const std::size_t end = at + std::strcspn(path.c_str() + at, "\\/");   // the path holds no NUL
+        const std::string_view part = std::string_view(path).substr(at, end - at);
         at = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (out.parts.empty()) {                   // above the root
+            if (out.root()) {                          // above the root
                 fail(dos::ERR_PATH_NOT_FOUND);
                 return false;
             }
-            out.parts.pop_back();
+            const std::size_t cut = host.rfind('/');
+            host.resize(cut == 0 ? 1 : cut);
             continue;
         }
-        out.parts.push_back(part);
+        if (!out.root()) host += '/';
+        host += part;
     }
     return true;
-}
-
-std::string DosFiles::host_of(const Path& p)
-{
-    std::string out;
-    for (const auto& part : p.parts) out += "/" + part;
-    return out.empty() ? "/" : out;
 }
 
 std::string DosFiles::host_path(const std::string& path)
 {
     Path p;
-    return resolve(path, p) ? host_of(p) : "";
+    return resolve(path, p) ? std::move(p.host) : "";
 }
 
 int DosFiles::ch_dir(const std::string& path)
 {
     Path p;
     if (!resolve(path, p)) return -1;
-    std::string host = host_of(p);
+    std::string& host = p.host;
+    // Most changes succeed, in one call: "/." is found only in a directory,
+    // and the rights asked are then those of the directory itself. When it
+    // fails, the steps below tell why.
+    const std::size_t length = host.size();
+    host += length == 1 ? "." : "/.";
+    const bool entered = ::access(host.c_str(), R_OK | X_OK) == 0;
+    host.resize(length);
+    if (entered) {
+        cur_dir_[p.drive] = std::move(host);
+        no_cur_dir_[p.drive] = false;
+        return 0;
+    }
     struct stat st {};
     if (::stat(host.c_str(), &st) != 0)
         return fail(errno == ENOENT || errno == ENOTDIR ? dos::ERR_PATH_NOT_FOUND : dos::ERR_ACCESS_DENIED);
@@ -143,7 +154,7 @@ int DosFiles::ch_dir(const std::string& path)
     // A directory that cannot be listed is not entered: the file chooser
     // would otherwise be left in a place it can never list again.
     if (::access(host.c_str(), R_OK | X_OK) != 0) return fail(dos::ERR_ACCESS_DENIED);
-    cur_dir_[p.drive] = p.parts;
+    cur_dir_[p.drive] = std::move(host);
     no_cur_dir_[p.drive] = false;
     return 0;
 }

@@ -1,10 +1,13 @@
 // Directory search (find first / find next) over host directories.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 #include "machine/dos/dos_files.h"
 #include "machine/dos/wildcard.h"
@@ -21,43 +24,86 @@ bool addressable(const std::string& name)
     return true;
 }
 
-constexpr std::size_t MAX_LISTINGS = 8;   // directories whose listing is kept for find_next
-
 }  // namespace
 
-std::shared_ptr<const DosFiles::Listing> DosFiles::list(const std::string& host_dir, bool root)
+// The names a search goes through, all in one buffer, each ended by a NUL.
+struct DosFiles::Listing {
+    struct Name {
+        uint64_t head;        // its first eight bytes as one number, zeros past its end
+        std::size_t at, size;
+    };
+    std::string text;
+    std::vector<Name> names;  // "." and ".." first where they match, the rest in byte order
+    DIR* dir = nullptr;       // where they were read, open while the search lasts
+
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing()
+    {
+        if (dir != nullptr) ::closedir(dir);
+    }
+    void add(const std::string& name)
+    {
+        unsigned char first[8] = {};
+        std::memcpy(first, name.data(), std::min(name.size(), sizeof first));
+        uint64_t head = 0;
+        for (unsigned char b : first) head = head << 8 | b;
+        names.push_back({head, text.size(), name.size()});
+        text.append(name).push_back('\0');
+    }
+    std::string_view view(const Name& n) const { return std::string_view(text.data() + n.at, n.size); }
+    const char* c_str(const Name& n) const { return text.data() + n.at; }
+};
+
+std::shared_ptr<const DosFiles::Listing> DosFiles::list(const std::string& host_dir, bool root,
+                                                        const std::string& pattern)
 {
     DIR* dir = ::opendir(host_dir.c_str());
     if (dir == nullptr) return nullptr;
     auto out = std::make_shared<Listing>();
-    std::string prefix = host_dir == "/" ? "/" : host_dir + "/";
-    while (dirent* d = ::readdir(dir)) {
-        std::string name = d->d_name;
-        if (name == "." || name == ".." || !addressable(name)) continue;
-        std::string full = prefix + name;
-        struct stat st {};
-        if (::stat(full.c_str(), &st) != 0) continue;    // a dangling link
-        uint8_t attrib;
-        uint32_t size = 0;
-        if (S_ISDIR(st.st_mode)) {
-            attrib = dos::FA_DIREC;
-        } else if (S_ISREG(st.st_mode)) {
-            attrib = dos::FA_ARCH;
-            if (read_only(full, st.st_mode)) attrib |= dos::FA_RDONLY;
-            size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-        } else {
-            continue;                                    // sockets, devices, pipes
-        }
-        if (name[0] == '.') attrib |= dos::FA_HIDDEN;
-        out->push_back({name, attrib, size});
-    }
-    ::closedir(dir);
-    std::sort(out->begin(), out->end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    out->dir = dir;
     if (!root) {
-        out->insert(out->begin(), {"..", dos::FA_DIREC, 0});
-        out->insert(out->begin(), {".", dos::FA_DIREC, 0});
+        for (const char* dot : {".", ".."})
+            if (dos_wildcard_match(pattern, dot)) out->add(dot);
     }
+    const std::size_t dots = out->names.size();
+    std::string name;   // one buffer for every name read; only matches are kept
+    while (const dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        name = d->d_name;
+        if (addressable(name) && dos_wildcard_match(pattern, name)) out->add(name);
+    }
+    // Most names differ in their first eight bytes, compared as one number;
+    // only the others are compared whole.
+    const Listing& l = *out;
+    std::sort(out->names.begin() + static_cast<std::ptrdiff_t>(dots), out->names.end(),
+              [&l](const Listing::Name& a, const Listing::Name& b) {
+                  return a.head != b.head ? a.head < b.head : l.view(a) < l.view(b);
+              });
     return out;
+}
+
+// What a listed name is now: DOS reads the directory as the search goes,
+// so a search that stops at its first match looks at nothing more. The
+// name is looked up in the directory the search reads, not through the
+// whole path again.
+bool DosFiles::look_at(const Listing& listing, const char* name, Entry& e)
+{
+    e = {dos::FA_DIREC, 0};
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return true;
+    const int dir = ::dirfd(listing.dir);
+    struct stat st {};
+    if (::fstatat(dir, name, &st, 0) != 0) return false;   // gone, or a dangling link
+    if (S_ISREG(st.st_mode)) {
+        e.attrib = dos::FA_ARCH;
+        if (read_only(dir, name, st.st_mode)) e.attrib |= dos::FA_RDONLY;
+        e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+    } else if (!S_ISDIR(st.st_mode)) {
+        return false;                                    // sockets, devices, pipes
+    }
+    if (name[0] == '.') e.attrib |= dos::FA_HIDDEN;
+    return true;
 }
 
 int DosFiles::find_first(const std::string& pattern, dos::FindData& found, int attrib)
@@ -77,12 +123,10 @@ int DosFiles::find_first(const std::string& pattern, dos::FindData& found, int a
     }
     Path p;
     if (!resolve(dir_part, p) || name_part.empty()) return -1;
-    std::string host = host_of(p);
-    auto listing = list(host, p.parts.empty());
+    auto listing = list(p.host, p.root(), name_part);
     if (!listing) return -1;
-    if (listings_.size() >= MAX_LISTINGS) listings_.clear();
-    listings_[host] = listing;
-    found.dir_ = host;
+    found.listing_ = listing;
+    found.dir_ = std::move(p.host);
     found.pattern_ = name_part;
     found.mask_ = attrib;
     found.next_ = 0;
@@ -97,23 +141,17 @@ int DosFiles::find_next(dos::FindData& found)
 
 int DosFiles::next_match(dos::FindData& found)
 {
-    auto it = listings_.find(found.dir_);
-    std::shared_ptr<const Listing> listing;
-    if (it != listings_.end()) {
-        listing = it->second;
-    } else {
-        listing = list(found.dir_, found.dir_ == "/");
-        if (!listing) return -1;
-        listings_[found.dir_] = listing;
-    }
+    const auto* listing = static_cast<const Listing*>(found.listing_.get());
+    if (listing == nullptr) return -1;
     // Normal files always match; directories, hidden and system entries
-    // only when the mask asks for them.
+    // only when the mask asks for them. The names all match the pattern.
     const uint8_t special = dos::FA_DIREC | dos::FA_HIDDEN | dos::FA_SYSTEM;
-    while (found.next_ < listing->size()) {
-        const Entry& e = (*listing)[found.next_++];
+    while (found.next_ < listing->names.size()) {
+        const Listing::Name& name = listing->names[found.next_++];
+        Entry e;
+        if (!look_at(*listing, listing->c_str(name), e)) continue;
         if ((e.attrib & special & ~found.mask_) != 0) continue;
-        if (!dos_wildcard_match(found.pattern_, e.name)) continue;
-        found.name = e.name;
+        found.name = listing->view(name);
         found.attrib = e.attrib;
         found.size = e.size;
         return 0;
