@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "core/state.h"
-#include "core/zeb_main.h"
 #include "machine/host/script_host.h"
 #include "machine/machine_impl.h"
+#include "startup/zeb_main.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // ZEB in a window: the machine switched on over SDL, running the editor.
-#include "core/zeb_main.h"
 #include "machine/host/sdl_host.h"
+#include "startup/zeb_main.h"
 
 int main()
 {

@@ -4,6 +4,7 @@
 
 #include "config/config_draw.h"
 #include "config/config_entries.h"
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "machine/machine.h"
@@ -26,13 +27,13 @@ void show_port(int color)
 int device_at(int x, int y)
 {
     if (x < 45 || x > 208) return -1;
-    if (y >= 315 && y <= 320) return 0;
-    if (y >= 325 && y <= 330) return lpt2 != 0 ? 1 : -1;
-    if (y >= 335 && y <= 340) return 2;
-    if (y >= 345 && y <= 350) return lpt2 != 0 ? 3 : -1;
-    if (y >= 355 && y <= 360) return lpt2 != 0 ? 4 : -1;
-    if (y >= 365 && y <= 370) return sb_port != 0 ? 5 : -1;
-    if (y >= 375 && y <= 480) return 6;
+    if (in_band(y, 315, 5)) return 0;
+    if (in_band(y, 325, 5)) return lpt2 != 0 ? 1 : -1;
+    if (in_band(y, 335, 5)) return 2;
+    if (in_band(y, 345, 5)) return lpt2 != 0 ? 3 : -1;
+    if (in_band(y, 355, 5)) return lpt2 != 0 ? 4 : -1;
+    if (in_band(y, 365, 5)) return sb_port != 0 ? 5 : -1;
+    if (in_band(y, 375, 105)) return 6;   // "Quit" and all below it
     return -1;
 }
 
@@ -83,13 +84,7 @@ void sb_config()
     mouse_spot(old_x, old_y);
 
     for (;;) {
-        mouse::Status m = mouse::status();
-        if (m.x != old_x || m.y != old_y) {
-            mouse_spot(old_x, old_y);
-            mouse_spot(m.x, m.y);
-            old_x = m.x;
-            old_y = m.y;
-        }
+        const mouse::Status m = follow_pointer();
         if ((m.buttons & 1) && m.x > 74 && m.x < 97 && m.y >= 304) {
             int i = (m.y - 304) / 10;
             if (i > 14) i = 14;

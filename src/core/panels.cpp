@@ -3,7 +3,7 @@
 
 #include "core/menus.h"
 #include "core/state.h"
-#include "files/text_fit.h"
+#include "core/text_fit.h"
 #include "machine/machine.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "effects/effect_parameters.h"
-#include "synth/patch_state.h"
+#include "core/effect_parameters.h"
+#include "core/patch_settings.h"
 
 uint8_t* edit_buffer = nullptr;
 uint8_t* temp_buffer_1 = nullptr;

@@ -1,4 +1,5 @@
 // The YES/NO box asked before the sample is given up.
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "machine/machine.h"
@@ -24,13 +25,7 @@ int sure()
 
     int answer = 0;
     while (answer == 0) {
-        m = mouse::status();
-        if (m.x != old_x || m.y != old_y) {
-            mouse_spot(old_x, old_y);
-            mouse_spot(m.x, m.y);
-            old_x = m.x;
-            old_y = m.y;
-        }
+        m = follow_pointer();
         if (m.buttons & 0x01) {
             if (m.x > 278 && m.x < 318 && m.y > 388 && m.y < 398)
                 answer = 999;

@@ -1,4 +1,5 @@
 // The edit-buffer menu: its panel, its polling loop and its hit table.
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -15,8 +16,6 @@ const char* buffer_notes[] = {"Play sample",      "Copy   to buffer", "Insert in
                               "Delete from Sample", "Flat   line it", "Append to Buffer",
                               "Erase  Buffer contents", "Marking", "Zoom out", "Quit", "@"};
 
-bool in_band(int y, int top, int bottom) { return y >= top && y <= bottom; }
-
 void draw_panel()
 {
     shadow_box(30, 310, 214, 420, 5, menu_background, menu_border_color);
@@ -25,16 +24,16 @@ void draw_panel()
 
 void dispatch(int y)
 {
-    if (in_band(y, 316, 321)) play_sample();
-    if (in_band(y, 326, 331) && marked) copy_to_buffer();
-    if (in_band(y, 336, 341) && edit_buff_size > 0) insert_into_waveform();
-    if (in_band(y, 346, 351) && marked && length > 640) delete_from_sample();
-    if (in_band(y, 356, 361) && marked) flat_line();
-    if (in_band(y, 365, 371) && marked) append_to_buffer();
-    if (in_band(y, 376, 381)) erase_buffer();
-    if (in_band(y, 386, 391)) marking_mode();
-    if (in_band(y, 396, 401)) toggle_view();
-    if (in_band(y, 406, 411)) done = 1;
+    if (in_band(y, 316, 5)) play_sample();
+    if (in_band(y, 326, 5) && marked) copy_to_buffer();
+    if (in_band(y, 336, 5) && edit_buff_size > 0) insert_into_waveform();
+    if (in_band(y, 346, 5) && marked && length > 640) delete_from_sample();
+    if (in_band(y, 356, 5) && marked) flat_line();
+    if (in_band(y, 365, 6) && marked) append_to_buffer();
+    if (in_band(y, 376, 5)) erase_buffer();
+    if (in_band(y, 386, 5)) marking_mode();
+    if (in_band(y, 396, 5)) toggle_view();
+    if (in_band(y, 406, 5)) done = 1;
 }
 }  // namespace
 

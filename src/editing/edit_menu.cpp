@@ -1,6 +1,7 @@
 // The edit menu: the second menu level, its polling loop and its hit table.
 #include "editing/edit_menu.h"
 
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -12,9 +13,6 @@
 #include "synth/patch_editor.h"
 
 namespace {
-// The top six rows of an item's text line.
-bool in_band(int y, int top) { return y >= top && y <= top + 5; }
-
 void mix()
 {
     messages(1, 0);
@@ -27,19 +25,19 @@ void mix()
 
 void dispatch(int y, int& quit)
 {
-    if (in_band(y, 305)) play_sample();
-    if (in_band(y, 315)) fx();
-    if (in_band(y, 325) && sure() == 999) math();
-    if (in_band(y, 335)) redraw();
-    if (in_band(y, 345)) buffer_stuff();
-    if (in_band(y, 355)) new_wave();
-    if (in_band(y, 365)) {
+    if (in_band(y, 305, 5)) play_sample();
+    if (in_band(y, 315, 5)) fx();
+    if (in_band(y, 325, 5) && sure() == 999) math();
+    if (in_band(y, 335, 5)) redraw();
+    if (in_band(y, 345, 5)) buffer_stuff();
+    if (in_band(y, 355, 5)) new_wave();
+    if (in_band(y, 365, 5)) {
         free_form();
         mouse_toggle = 1;
         mouse_spot(old_x, old_y);
     }
-    if (in_band(y, 375)) mix();
-    if (in_band(y, 385)) quit = 1;
+    if (in_band(y, 375, 5)) mix();
+    if (in_band(y, 385, 5)) quit = 1;
 }
 }  // namespace
 
@@ -51,12 +49,8 @@ void edit_wave()
     mouse_spot(old_x, old_y);
 
     while (!quit) {
-        const mouse::Status m = mouse::status();
-        check_for_scroll(m.x, m.y, m.buttons);
-        if (m.x == old_x && m.y == old_y && !(m.buttons & 1)) continue;
-        mouse_spot(old_x, old_y);
-        old_x = m.x;
-        old_y = m.y;
+        mouse::Status m;
+        if (!menu_step(m, 1)) continue;
         if ((m.buttons & 1) && m.x >= 34 && m.x <= 110) dispatch(m.y, quit);
         mouse_spot(old_x, old_y);
     }

@@ -1,66 +1,41 @@
 #include "effects/fx_menu.h"
 
-#include "core/menus.h"
-#include "core/screen.h"
-#include "core/state.h"
+#include "core/menu_poll.h"
+#include "effects/effect_menu.h"
 #include "effects/fx_effects.h"
 #include "effects/more_fx.h"
 #include "effects/undo.h"
-#include "machine/machine.h"
 #include "playback/play.h"
 
-// The FX menu: every poll with the left button down in an item's band runs
-// that item, so the items that do not wait for the release repeat while
-// the button is held.
-void fx()
+namespace {
+void choose(int y, int& quit)
 {
-    int quit = 0;
-    wait_for_release();
-    messages(3, 1);
-    mouse_toggle = 0;
-    mouse_spot(old_x, old_y);
-
-    while (!quit) {
-        const mouse::Status m = mouse::status();
-        check_for_scroll(m.x, m.y, m.buttons);
-        const bool left = m.buttons & 1;
-        if (m.x == old_x && m.y == old_y && !left)
-            continue;
-        mouse_spot(old_x, old_y);
-        old_x = m.x;
-        old_y = m.y;
-        if (left && m.x >= 43 && m.x <= 158) {
-            const int y = m.y;
-            if (y >= 315 && y <= 320)
-                play_sample();
-            if (y >= 325 && y <= 330)
-                chorus();
-            if (y >= 335 && y <= 340)
-                echo();
-            if (y >= 345 && y <= 350)
-                reverse();
-            if (y >= 355 && y <= 360)
-                smooth();
-            if (y >= 365 && y <= 370)
-                clipping();
-            if (y >= 375 && y <= 380)
-                amplitude();
-            if (y >= 385 && y <= 390)
-                compress();
-            if (y >= 395 && y <= 400)
-                expand();
-            if (y >= 405 && y <= 410)
-                undo();
-            if (y >= 415 && y <= 420)
-                more_fx();
-            if (y >= 425 && y <= 430)
-                quit = 1;
-        }
-        mouse_spot(old_x, old_y);
-    }
-
-    wait_for_release();
-    mouse_toggle = 0;
-    messages(3, 0);
-    messages(2, 1);
+    if (in_band(y, 315, 5))
+        play_sample();
+    if (in_band(y, 325, 5))
+        chorus();
+    if (in_band(y, 335, 5))
+        echo();
+    if (in_band(y, 345, 5))
+        reverse();
+    if (in_band(y, 355, 5))
+        smooth();
+    if (in_band(y, 365, 5))
+        clipping();
+    if (in_band(y, 375, 5))
+        amplitude();
+    if (in_band(y, 385, 5))
+        compress();
+    if (in_band(y, 395, 5))
+        expand();
+    if (in_band(y, 405, 5))
+        undo();
+    if (in_band(y, 415, 5))
+        more_fx();
+    if (in_band(y, 425, 5))
+        quit = 1;
 }
+}  // namespace
+
+// The FX menu, over the edit menu.
+void fx() { effect_menu({.panel = 3, .parent = 2, .left = 43, .right = 158}, choose); }

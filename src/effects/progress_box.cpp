@@ -7,27 +7,28 @@
 #include "machine/machine.h"
 
 namespace {
-int bar_top = 350;
+constexpr int PANEL_TOP = 350;
 int bar_base = 250;
 }
 
-void progress_panel(int left, int top, int right, int bottom, int base)
+void show_progress(const ProgressPanel& panel)
 {
-    shadow_box(left, top, right, bottom, 5, menu_background, menu_border_color);
-    progress_rows(top, base);
+    for (int r = 0; r < panel.rows; ++r)
+        shadow_box(panel.left, PANEL_TOP + 10 * r, panel.right, PANEL_TOP + 10 + 10 * r, 5,
+                   menu_background, menu_border_color);
+    bar_base = panel.base;
 }
 
-void progress_rows(int top, int base)
+void clear_progress(const ProgressPanel& panel)
 {
-    bar_top = top;
-    bar_base = base;
+    clear_area(panel.left, PANEL_TOP, panel.right + 5, PANEL_TOP + 10 * panel.rows + 5);
 }
 
 void progress_bar(int row, long count, long total)
 {
     if (total <= 0)
         return;
-    const int t = bar_top + 10 * row;
+    const int t = PANEL_TOP + 10 * row;
     const int32_t reach = static_cast<int32_t>(count) * 100 / static_cast<int32_t>(total);
     gfx::set_fill_style(gfx::SOLID_FILL, menu_background + 8);
     gfx::bar(250, t + 1, bar_base + reach, t + 9);

@@ -1,12 +1,23 @@
 // The progress panel of long effects and the sample meter they redraw.
 #pragma once
 
-// Draws a panel (shadow, fill, frame) and makes it the one the bar grows in;
-// the bar of row r lies 10 r rows below `top` and grows from x 250 to `base`
-// + count x 100 / total.
-void progress_panel(int left, int top, int right, int bottom, int base);
-// Makes row 0 of the bars start at `top`, without drawing a panel.
-void progress_rows(int top, int base);
+// A panel of `rows` framed rows, one under another from y 350 and each from
+// x `left` to `right`; the bar of row r grows from x 250 to `base` + count
+// x 100 / total. No rows: no panel.
+struct ProgressPanel {
+    int left, right;
+    int rows;
+    int base;
+};
+// The one-row panels of the effects, as each has always drawn its own.
+inline constexpr ProgressPanel narrow_panel{249, 351, 1, 250};
+inline constexpr ProgressPanel wide_panel{250, 350, 1, 250};
+
+// Draws the panel (shadow, fill, frame of each row) and makes it the one
+// the bars grow in.
+void show_progress(const ProgressPanel& panel);
+// Clears the panel and its shadow to the main background.
+void clear_progress(const ProgressPanel& panel);
 // The Progress callback of the effects.
 void progress_bar(int row, long count, long total);
 // Clears a rectangle (panel and shadow) to the main background.

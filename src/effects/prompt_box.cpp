@@ -106,3 +106,9 @@ int prompt_box_II(int x, int y, const char* prompt, int& value, int upper, int l
         show_cursor();
     }
 }
+
+bool ask_value(const EffectDescription& effect, int& value)
+{
+    const EffectDialog& d = effect.dialog;
+    return prompt_box_II(d.x, d.y, d.prompt, value, d.upper, d.lower) == 1;
+}

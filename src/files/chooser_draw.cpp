@@ -2,8 +2,8 @@
 
 #include "core/menus.h"
 #include "core/state.h"
+#include "core/text_fit.h"
 #include "files/paint_bar.h"
-#include "files/text_fit.h"
 #include "machine/machine.h"
 
 namespace {

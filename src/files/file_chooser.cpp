@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "files/chooser_draw.h"
@@ -56,13 +57,7 @@ int poll_choice(const FileEntry* list, int count, ScrollThumb& thumb)
 {
     int top = 0;
     for (;;) {
-        mouse::Status m = mouse::status();
-        if (m.x != old_x || m.y != old_y) {
-            mouse_spot(old_x, old_y);
-            mouse_spot(m.x, m.y);
-            old_x = m.x;
-            old_y = m.y;
-        }
+        const mouse::Status m = follow_pointer();
         if (!(m.buttons & 1)) continue;
         int x = m.x, y = m.y;
         if (x >= 19 && x <= 50 && y >= 420 && y <= 425) return QUIT;

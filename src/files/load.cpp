@@ -7,12 +7,12 @@
 
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/text_fit.h"
 #include "files/file_chooser.h"
 #include "files/paint_bar.h"
 #include "files/load_rules.h"
 #include "files/sample_decode.h"
 #include "files/sample_file.h"
-#include "files/text_fit.h"
 #include "machine/machine.h"
 
 namespace {

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/text_fit.h"
 #include "files/paint_bar.h"
 #include "files/save_form.h"
 #include "files/save_write.h"
-#include "files/text_fit.h"
 #include "files/typed_name.h"
 #include "machine/machine.h"
 
@@ -91,13 +92,7 @@ bool confirm_overwrite()
     old_y = m.y;
     mouse_spot(old_x, old_y);
     for (;;) {
-        m = mouse::status();
-        if (m.x != old_x || m.y != old_y) {
-            mouse_spot(old_x, old_y);
-            mouse_spot(m.x, m.y);
-            old_x = m.x;
-            old_y = m.y;
-        }
+        m = follow_pointer();
         if (!(m.buttons & 1) || m.y <= 407 || m.y >= 413) continue;
         bool yes = m.x > 260 && m.x < 280;
         bool no = m.x > 315 && m.x < 331;
@@ -169,13 +164,7 @@ void show_failure(const char* why)
             if (kb::read_key() == 0) kb::read_key();
             break;
         }
-        mouse::Status m = mouse::status();
-        if (m.x != old_x || m.y != old_y) {
-            mouse_spot(old_x, old_y);
-            mouse_spot(m.x, m.y);
-            old_x = m.x;
-            old_y = m.y;
-        }
+        const mouse::Status m = follow_pointer();
         if (m.buttons & 1) break;
     }
     wait_for_release();

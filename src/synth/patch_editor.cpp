@@ -2,6 +2,7 @@
 // entering the screen to "Quit".
 #include "synth/patch_editor.h"
 
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -96,12 +97,8 @@ void math()
     int quit = 0;
     enter_screen();
     while (!quit) {
-        const mouse::Status m = mouse::status();
-        check_for_scroll(m.x, m.y, m.buttons);
-        if (m.x == old_x && m.y == old_y && !(m.buttons & 3)) continue;
-        mouse_spot(old_x, old_y);
-        old_x = m.x;
-        old_y = m.y;
+        mouse::Status m;
+        if (!menu_step(m, 3)) continue;
         mouse_spot(old_x, old_y);
         hit_zones(m, quit);
     }

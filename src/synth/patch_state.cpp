@@ -4,12 +4,6 @@
 
 namespace synth {
 
-int first, second, third;
-int amp;
-int amp1, amp2, amp3;
-signed char math_mode;
-int duration;
-
 const char* math_names[PATCH_TYPES + 1] = {
     "   Sinusoidal", "    Sigmoidal", "    Eccentric", " Sinusoidal Plus",
     "    Prototype", "      Warp 1",  "      Warp 2",  "  Out of Control",
@@ -37,17 +31,6 @@ int env_x, env_y;
 int key;
 unsigned z;
 
-void reset_patch_settings()
-{
-    first = 25;
-    second = 75;
-    third = 150;
-    amp = 10;
-    amp1 = amp2 = amp3 = 5;
-    math_mode = 3;
-    duration = 15;
-}
-
 void enter_patch_state()
 {
     x = y = scale = decay = 0.0f;
@@ -71,10 +54,6 @@ void enter_patch_state()
     set_envelope_tables();
     envl = old_envl = 1;
     change_ptr = orig_change_ptr = 0;
-}
-
-namespace {
-struct InitialSettings { InitialSettings() { reset_patch_settings(); } } initial_settings;
 }
 
 }  // namespace synth

@@ -1,17 +1,13 @@
-// Variables of the patch synthesis: the patch settings, which last for the
-// whole run, and the working values, envelope tables and selection, which
-// are set up anew each time the patch editor screen is entered.
+// Variables of the patch synthesis: the working values, envelope tables and
+// selection, which are set up anew each time the patch editor screen is
+// entered, beside the patch settings, which last for the whole run and are
+// kept with the rest of the program state in core/.
 #pragma once
 #include <cstdint>
 
-namespace synth {
+#include "core/patch_settings.h"
 
-// Patch settings (persistent for the run).
-extern int first, second, third;     // order values of the three partials
-extern int amp;                      // volume divisor; the screen shows 51 - amp
-extern int amp1, amp2, amp3;         // starting amplitudes of the partials
-extern signed char math_mode;        // patch type, 0 to 10
-extern int duration;                 // hundredths of a second
+namespace synth {
 
 constexpr int PATCH_TYPES = 11;
 extern const char* math_names[PATCH_TYPES + 1];   // display names, ended by "@"
@@ -47,8 +43,6 @@ extern int env_x, env_y;             // drawing mode: cross-hair column, running
 extern int key;                      // drawing mode: last key, 999 when none
 extern unsigned z;                   // loop counter
 
-// Puts the patch settings back to their values at program start.
-void reset_patch_settings();
 // Sets up the working values, tables and selection of a fresh visit of the
 // patch editor screen (the screen then draws the first preview).
 void enter_patch_state();

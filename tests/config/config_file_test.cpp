@@ -19,7 +19,9 @@
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
+#include "../support/dos_paths.h"
 #include "../support/root_reading.h"
+#include "../support/temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -50,42 +52,22 @@ unsigned mode_of(const fs::path& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// The DOS form of a host directory on drive C: (the host root).
-std::string dos_dir(const fs::path& host)
-{
-    std::string out;
-    for (const auto& part : host.relative_path()) {
-        if (!out.empty()) out += '\\';
-        out += part.string();
-    }
-    return out;
-}
+using dos_paths::dos_dir;
 
 // A machine switched on with a fresh start directory; the functions are
 // called here as start-up calls them, with no program running.
 class ConfigFile : public ::testing::Test {
 protected:
-    fs::path start_dir, sample_dir;
+    TempTree tree{"zeb_cfg"};
+    const fs::path start_dir = tree.path(), sample_dir = tree.dir("samples");
     std::unique_ptr<ScriptHost> host;
 
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "zeb_cfg_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        start_dir = pattern;
-        sample_dir = start_dir / "samples";
-        fs::create_directory(sample_dir);
         reset_state();
         host = std::make_unique<ScriptHost>(test_config(start_dir.string()));
         orig_disk = static_cast<signed char>(dos::get_disk());
         std::strcpy(orig_dir, dos::get_cur_dir(0).c_str());
-    }
-    void TearDown() override
-    {
-        host.reset();
-        std::error_code ignored;
-        fs::permissions(start_dir, fs::perms::owner_all, ignored);
-        fs::remove_all(start_dir, ignored);
     }
 
     void use_sample_dir() { std::strcpy(config_dir, dos_dir(sample_dir).c_str()); }

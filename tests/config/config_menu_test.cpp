@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
+#include "../support/file_scan.h"
 #include "../support/root_reading.h"
 #include "../support/screen_text.h"
 #include "core/state.h"
-#include "core/zeb_main.h"
 #include "machine/host/script_host.h"
-#include "../support/file_scan.h"
 
 namespace fs = std::filesystem;
 
@@ -28,14 +28,19 @@ namespace {
 using file_scan::mode_of;
 using file_scan::names_in;
 using file_scan::take_back;
+using dos_paths::dos_dir;
+using rig::Menu;
 
-// Rows of the configuration panel (mouse positions inside the hit zones).
-constexpr int PANEL_X = 60;
-constexpr int SAMPLE_PATH = 372, SAMPLE_MODE = 382, EXTENSION = 392, DEVICE = 402, COLORS = 412,
-              PANEL_QUIT = 422;
+// Rows of the configuration panel.
+constexpr int PANEL_X = rig::MENU_X;
+const int SAMPLE_PATH = rig::menu_y(Menu::configure, "Sample path"),
+          SAMPLE_MODE = rig::menu_y(Menu::configure, "Sample mode"),
+          EXTENSION = rig::menu_y(Menu::configure, "Sample Extension"),
+          DEVICE = rig::menu_y(Menu::configure, "Sound device"), COLORS = rig::menu_y(Menu::configure, "Colors"),
+          PANEL_QUIT = rig::menu_y(Menu::configure, "Quit");
 // The device menu: one row per device code, "Quit" after them.
-constexpr int DEVICE_X = 100;
-int device_row(int code) { return 317 + 10 * code; }
+constexpr int DEVICE_X = rig::MENU_X;
+int device_row(int code) { return rig::menu_y(Menu::device, code); }
 // The port list of the Sound Blaster.
 constexpr int PORT_X = 85;
 int port_row(int i) { return 306 + 10 * i; }
@@ -71,26 +76,6 @@ std::vector<std::string> file_lines(const std::string& bytes)
     return lines;
 }
 
-std::string dos_dir(const fs::path& host)
-{
-    std::string out;
-    for (const auto& part : host.relative_path()) {
-        if (!out.empty()) out += '\\';
-        out += part.string();
-    }
-    return out;
-}
-
-// A whole settings file: the table colours, then drive byte, directory, extension.
-std::string settings_file(int mode, char drive, const std::string& dir, const std::string& ext)
-{
-    std::vector<std::string> lines = {"0", std::to_string(mode), "15", "2", "9", "15", "7", "15", "15", "4",
-                                      "0", "8",  "3", "14", "8", "9", std::string(1, drive), dir, ext};
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    return bytes;
-}
-
 std::size_t times(const std::string& text, const std::string& part)
 {
     std::size_t n = 0;
@@ -100,21 +85,9 @@ std::size_t times(const std::string& text, const std::string& part)
 
 class ConfigMenus : public ::testing::Test {
 protected:
-    fs::path dir;
+    TempTree tree{"zeb_menu"};
+    const fs::path dir = tree.path();
     std::unique_ptr<ScriptHost> host;
-
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "zeb_menu_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        host.reset();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
 
     MachineConfig machine(bool sound_blaster = true, bool lpt2 = true)
     {
@@ -127,13 +100,8 @@ protected:
     // A fresh run of the program, up to its main menu.
     void start(const MachineConfig& c)
     {
-        host.reset();
-        reset_state();
-        host = std::make_unique<ScriptHost>(c);
-        host->start(zeb_main);
-        ASSERT_TRUE(host->wait_idle());
-        host->click(400, 200);   // leaves the title screen
-        ASSERT_TRUE(host->wait_idle());
+        ASSERT_NO_FATAL_FAILURE(rig::start_editor(host, c));
+        rig::past_title(*host);
     }
 
     void click(int x, int y) { host->click(x, y); }
@@ -148,12 +116,12 @@ protected:
         host->release();
         ASSERT_TRUE(host->wait_idle());
     }
-    void open_panel() { click(60, 318); }              // "Configure..." in the main menu
+    void open_panel() { click(rig::MENU_X, rig::menu_y(Menu::main, "Configure...")); }
     void quit_panel() { click(PANEL_X, PANEL_QUIT); }
     void quit_program()
     {
-        click(60, 378);                                // "Quit"
-        click(298, 393);                               // "YES"
+        click(rig::MENU_X, rig::menu_y(Menu::main, "Quit"));
+        click(rig::YES_X, rig::ANSWER_Y);
         ASSERT_TRUE(host->wait_exit());
     }
     void type_extension(const std::string& keys)
@@ -338,11 +306,7 @@ TEST_F(ConfigMenus, SamplePathIsTheDirectoryLeftInTheChooser)
 {
     // Enough directories that the chooser's eighth row is one of them.
     for (const char* d : {"A1", "A2", "A3", "A4", "A5", "A6", "DRUMS"}) fs::create_directory(dir / d);
-    std::vector<std::string> lines = {"0", "0", "15", "2", "9", "15", "7", "15", "15", "4", "0", "8",
-                                      "3", "14", "8", "9", std::string(1, '\x02'), dos_dir(dir), "SMP"};
-    std::string bytes;
-    for (const std::string& l : lines) bytes += l + "\r\n";
-    write_bytes(dir / "zeb.cfg", bytes);
+    rig::write_config(dir, {.dir = dos_dir(dir)});
     start(machine(false));
     ASSERT_EQ(std::string(config_dir), dos_dir(dir));
     open_panel();
@@ -350,12 +314,12 @@ TEST_F(ConfigMenus, SamplePathIsTheDirectoryLeftInTheChooser)
     // A press low in the entry's zone lies on a row of the list that opens;
     // held, it must not choose that row.
     hold(PANEL_X, 370);
-    click(30, 422);                                   // "Quit" of the chooser
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);   // "Quit" of the chooser
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));
 
     click(PANEL_X, SAMPLE_PATH);
-    click(60, 378);                                   // row 8: ".", "..", A1 .. A6, DRUMS
-    click(30, 422);
+    click(rig::MENU_X, rig::chooser_row_y(8));        // ".", "..", A1 .. A6, DRUMS
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_EQ(std::string(config_dir), dos_dir(dir / "DRUMS"));
     EXPECT_EQ(config_disk, 2);
     quit_panel();
@@ -491,7 +455,7 @@ TEST_F(ConfigMenus, DriveByteOfNoUsableDriveIsNotTaken)
     fs::create_directory(samples);
     for (char drive : {'\x00', '\x01', '\x03', '\x1f'}) {
         SCOPED_TRACE(static_cast<int>(drive));
-        write_bytes(dir / "zeb.cfg", settings_file(0, drive, dos_dir(samples), "SMP"));
+        rig::write_config(dir, {.drive = drive, .dir = dos_dir(samples)});
         start(machine(false));
         EXPECT_EQ(config_disk, 2);
         EXPECT_EQ(dos::get_disk(), 2);
@@ -501,7 +465,7 @@ TEST_F(ConfigMenus, DriveByteOfNoUsableDriveIsNotTaken)
         // "Sample path" opens its chooser on that drive and gives back the same place.
         click(PANEL_X, SAMPLE_PATH);
         EXPECT_EQ(text_mismatches(*host, 10, 420, "Quit", menu_text_color & 15), 0);
-        click(30, 422);
+        click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
         EXPECT_EQ(std::string(config_dir), dos_dir(samples));
         EXPECT_EQ(config_disk, 2);
         quit_panel();
@@ -513,7 +477,7 @@ TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
 {
     const fs::path samples = dir / "SAMPLES";
     fs::create_directory(samples);
-    const std::string stored = settings_file(1, '\x02', dos_dir(samples), "RAW");
+    const std::string stored = rig::config_text({.mode = 1, .dir = dos_dir(samples), .extension = "RAW"});
     const char* const unreadable = "zeb.cfg cannot be read: settings are not saved";
     const char* const read_only = "zeb.cfg failed: read-only";
     struct Case {
@@ -597,7 +561,7 @@ TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
 {
     const fs::path samples = dir / "SAMPLES";
     fs::create_directory(samples);
-    write_bytes(dir / "zeb.cfg", settings_file(0, '\x02', dos_dir(samples), "SMP"));
+    rig::write_config(dir, {.dir = dos_dir(samples)});
     start(machine(false));
     ASSERT_EQ(dos::get_cur_dir(0), dos_dir(samples));
     fs::remove(samples);
@@ -605,7 +569,7 @@ TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
     click(PANEL_X, SAMPLE_PATH);
     EXPECT_EQ(text_mismatches(*host, 10, 420, "Quit", menu_text_color & 15), 0);   // the chooser is open
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(dir));
-    click(30, 422);
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));
     quit_panel();
     EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[17], dos_dir(dir));

@@ -4,7 +4,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "main_screen_checks.h"
+#include "../support/main_screen_checks.h"
 #include "screen_support.h"
 
 namespace {

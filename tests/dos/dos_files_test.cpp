@@ -202,7 +202,7 @@ TEST_F(FileTree, TemporaryNameIsAddedToTheDirectoryAsGiven)
         {"", root},
         {"samples", root / "samples"},
         {"samples\\", root / "samples"},
-        {"C:\\" + dos_form(root / "samples") + "\\", root / "samples"},
+        {"C:\\" + dos_dir(root / "samples") + "\\", root / "samples"},
         {"C:\\", "/"},
     };
     for (const Case& c : cases) {
@@ -384,8 +384,8 @@ TEST_F(DosTree, StartDirectoryThatIsGoneIsNoDirectoryAtAll)
         EXPECT_EQ(file_scan::editors_names_in("/"), root_before);
         EXPECT_EQ(names_in(root), tree_before);
         // A whole path still leads somewhere, and from there relative ones do too.
-        ASSERT_EQ(d.ch_dir("\\" + dos_form(root)), 0);
-        EXPECT_EQ(d.get_cur_dir(0), dos_form(root));
+        ASSERT_EQ(d.ch_dir("\\" + dos_dir(root)), 0);
+        EXPECT_EQ(d.get_cur_dir(0), dos_dir(root));
         EXPECT_EQ(d.ch_dir("."), 0);
     }
 }

@@ -8,7 +8,7 @@ struct PathTree : DosTree {
         fs::create_directory(root / "other");
         write_file(root / "sub" / "x.smp", "x");
     }
-    std::string start() const { return dos_form(root); }
+    std::string start() const { return dos_dir(root); }
 };
 
 TEST_F(PathTree, StartsOnCInTheStartDirectory)

@@ -122,7 +122,7 @@ TEST_F(SearchTree, SearchThroughPathsAndInTheRoot)
     EXPECT_EQ(names(search(dos(), "sub\\a long directory Name\\*.smp", 0)), std::set<std::string>{"inner take 2.SMP"});
     EXPECT_EQ(names(search(dos(), "sub/*.", dos::FA_DIREC)),
               (std::set<std::string>{".", "..", "a long directory Name"}));
-    std::string absolute = "C:\\" + dos_form(root) + "\\sub\\a long directory Name\\*.*";
+    std::string absolute = "C:\\" + dos_dir(root) + "\\sub\\a long directory Name\\*.*";
     EXPECT_EQ(names(search(dos(), absolute, 0)), std::set<std::string>{"inner take 2.SMP"});
 
     // The root of C: has no "." or "..".
@@ -136,6 +136,42 @@ TEST_F(SearchTree, SearchThroughPathsAndInTheRoot)
     EXPECT_EQ(dos().find_first("nowhere\\*.*", f, dos::FA_DIREC), -1);
     EXPECT_EQ(dos().find_next(f), -1);
     EXPECT_EQ(dos().find_first("sub\\", f, dos::FA_DIREC), -1);
+}
+
+TEST_F(SearchTree, EachNameIsLookedAtWhenTheSearchComesToIt)
+{
+    // The names are those find_first saw; what each one is, is read when the
+    // search reaches it, as DOS reads a directory while it searches.
+    std::vector<Found> got;
+    dos::FindData f;
+    ASSERT_EQ(dos().find_first("*.smp", f, 0), 0);
+    got.push_back({f.name, f.attrib});
+    fs::remove(root / "drum.smp");                                   // link.smp now leads nowhere
+    ::chmod((root / "a very long sample name.smp").c_str(), 0444);
+    write_file(root / "late.smp", "made after find_first");
+    while (dos().find_next(f) == 0) got.push_back({f.name, f.attrib});
+    EXPECT_EQ(got, (std::vector<Found>{{"Mixed.Case.Smp", 0x20},
+                                       {"Wave.SMP", 0x20},
+                                       {"a very long sample name.smp", 0x21},
+                                       {"readonly.smp", 0x21}}));
+}
+
+TEST_F(SearchTree, ASearchGoesOnInTheDirectoryItBegan)
+{
+    // Also when its path comes to name another directory meanwhile: the
+    // names and what they are come from the one directory.
+    write_file(root / "sub" / "one.smp", "1");
+    write_file(root / "sub" / "two.smp", "22");
+    dos::FindData f;
+    ASSERT_EQ(dos().find_first("sub\\*.smp", f, 0), 0);
+    EXPECT_EQ(f.name, "one.smp");
+    fs::rename(root / "sub", root / "moved");
+    fs::create_directory(root / "sub");
+    write_file(root / "sub" / "two.smp", "another file");
+    ASSERT_EQ(dos().find_next(f), 0);
+    EXPECT_EQ(f.name, "two.smp");
+    EXPECT_EQ(f.size, 2u);
+    EXPECT_EQ(dos().find_next(f), -1);
 }
 
 TEST_F(SearchTree, SearchesMayInterleave)

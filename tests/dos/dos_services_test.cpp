@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
-#include "program_thread.h"
+#include "../support/program_thread.h"
 #include "machine/dos/console.h"
 #include "machine/dos/far_memory.h"
 #include "machine/dos/random.h"

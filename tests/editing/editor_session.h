@@ -1,6 +1,6 @@
-// The whole editor on the scripted host, started in a directory of the
-// test's own whose zeb.cfg names a sample directory, with the menus'
-// click positions and a few readings of the screen.
+// The whole editor on the scripted host (the rig of tests/support), started
+// in a directory of the test's own whose zeb.cfg names a sample directory,
+// with the menus' click positions and a few readings of the screen.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,26 +10,31 @@
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
 #include "machine/host/script_host.h"
 
 namespace fs = std::filesystem;
 
-// Click positions, inside each item's band.
+// Click positions: the main and edit menus' from the program's tables,
+// the edit-buffer menu's (whose table is its own) inside each item's band.
 namespace at {
-constexpr int MENU_X = 60;                          // main and edit menu
-constexpr int LOAD = 298, PAN_RIGHT = 338, EDIT = 348, WHOLE = 368;
-constexpr int E_REDRAW = 337, E_EDIT = 347, E_NEW = 357, E_FREE = 367, E_QUIT = 387;
+using rig::Menu;
+constexpr int MENU_X = rig::MENU_X;
+inline const int LOAD = rig::menu_y(Menu::main, "Load file"), PAN_RIGHT = rig::menu_y(Menu::main, "pan right"),
+                 EDIT = rig::menu_y(Menu::main, "Edit..."), WHOLE = rig::menu_y(Menu::main, "Whole sample view");
+inline const int E_REDRAW = rig::menu_y(Menu::edit, "Redraw"), E_EDIT = rig::menu_y(Menu::edit, "Edit..."),
+                 E_NEW = rig::menu_y(Menu::edit, "New wave"), E_FREE = rig::menu_y(Menu::edit, "Free form"),
+                 E_QUIT = rig::menu_y(Menu::edit, "Quit");
 constexpr int BUF_X = 100;                          // edit-buffer menu
 constexpr int B_COPY = 328, B_INSERT = 338, B_DELETE = 348, B_FLAT = 358, B_APPEND = 367,
               B_ERASE = 378, B_MARKING = 388, B_ZOOM = 398, B_QUIT = 408;
-constexpr int YES_X = 298, NO_X = 350, ANSWER_Y = 393;
+constexpr int YES_X = rig::YES_X, NO_X = rig::NO_X, ANSWER_Y = rig::ANSWER_Y;
 constexpr int SCOPE_Y = 100;                        // a row of the scope for clicks there
 }  // namespace at
 
 class EditorSession : public ::testing::Test {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Loads `samples` as a raw file through "Load file" and the chooser.
     void load(const std::vector<uint8_t>& samples);
@@ -46,7 +51,8 @@ protected:
     // Last column of the meter fill on `row` (490: empty).
     int meter_end(int row);
 
-    fs::path root, samples_dir;
+    TempTree tree{"zeb_editing"};   // the start directory
+    fs::path samples_dir = tree.dir("samples");
     std::unique_ptr<ScriptHost> host;
 };
 

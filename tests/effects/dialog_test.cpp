@@ -2,8 +2,8 @@
 // mouse, the number beside the prompt, "DO IT!" and "QUIT".
 #include <cstring>
 
+#include "core/effect_parameters.h"
 #include "core/state.h"
-#include "effects/effect_parameters.h"
 #include "fx_fixture.h"
 
 TEST_F(FxTest, AmplitudeTrackRunsFromMinus90To90WithZeroInTheMiddle)

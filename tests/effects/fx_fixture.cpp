@@ -5,20 +5,29 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/effect_parameters.h"
 #include "core/state.h"
-#include "core/zeb_main.h"
-#include "effects/effect_parameters.h"
+#include "effects/effect_descriptions.h"
 #include "machine/graphics/bitmap_font.h"
 #include "machine/machine_impl.h"
+#include "startup/zeb_main.h"
 
-const Dialog ECHO_DIALOG{200, 350, "Seconds x .01", 200, 1};
-const Dialog CLIP_DIALOG{200, 350, "Clip Level:", 127, 1};
-const Dialog AMPLITUDE_DIALOG{200, 350, "Amplification:", 90, -90};
-const Dialog CHORUS_DIALOG{200, 350, "Level:", 99, 1};
-const Dialog DISTORT_DIALOG{205, 350, "Distortion:", 200, 2};
-const Dialog FLANGE_DIALOG{205, 350, "Flange amount:", 99, -99};
-const Dialog LIMIT_DIALOG{205, 350, "Limit:", 127, 1};
-const Dialog FADE_DIALOG{205, 350, "Fade at:", 100, 0};
+namespace {
+constexpr Dialog dialog_of(const EffectDescription& effect)
+{
+    const EffectDialog& d = effect.dialog;
+    return {d.x, d.y, d.prompt, d.upper, d.lower};
+}
+}  // namespace
+
+const Dialog ECHO_DIALOG = dialog_of(echo_effect);
+const Dialog CLIP_DIALOG = dialog_of(clipping_effect);
+const Dialog AMPLITUDE_DIALOG = dialog_of(amplitude_effect);
+const Dialog CHORUS_DIALOG = dialog_of(chorus_effect);
+const Dialog DISTORT_DIALOG = dialog_of(distortion_effect);
+const Dialog FLANGE_DIALOG = dialog_of(flange_effect);
+const Dialog LIMIT_DIALOG = dialog_of(limiter_effect);
+const Dialog FADE_DIALOG = dialog_of(fadeout_effect);
 
 int Dialog::value_x() const { return x + 8 * static_cast<int>(std::strlen(prompt)) + 8; }
 

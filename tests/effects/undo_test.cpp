@@ -1,6 +1,6 @@
 // One level of undo, as the "UNDO" items of both effect menus give it.
+#include "core/effect_parameters.h"
 #include "core/state.h"
-#include "effects/effect_parameters.h"
 #include "fx_fixture.h"
 
 TEST_F(FxTest, NothingToUndoAtStartLeavesTheScreenAlone)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text_fit.h"
 #include "files/chooser_list.h"
 #include "files/scroll_thumb.h"
-#include "files/text_fit.h"
 
 namespace {
 std::vector<std::string> sorted_names(std::vector<FileEntry> entries)

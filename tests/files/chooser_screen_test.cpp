@@ -9,6 +9,8 @@
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
+#include "../support/editor_rig.h"
+#include "../support/scripted_program.h"
 #include "file_fixture.h"
 #include "files/critical_error.h"
 #include "files/file_chooser.h"
@@ -29,7 +31,7 @@ std::string g_extension = "SMP";
 std::size_t g_wanted = 1000;   // dialogs to open; then the program only polls
 
 // The chooser over the main screen, opened again each time it returns.
-void chooser_program()
+void chooser_runs()
 {
     gfx::init_graph();
     save_pic = static_cast<uint8_t*>(dos::far_malloc(gfx::image_size(0, 0, 21, 8)));
@@ -42,7 +44,6 @@ void chooser_program()
         std::lock_guard<std::mutex> lock(g_mutex);
         g_runs.push_back({result, dos::get_cwd()});
     }
-    for (;;) mouse::status();
 }
 
 std::vector<ChooserRun> runs()
@@ -51,8 +52,8 @@ std::vector<ChooserRun> runs()
     return g_runs;
 }
 
-constexpr int ROW_X = 60;
-int row_y(int r) { return 298 + 10 * r; }
+constexpr int ROW_X = rig::MENU_X;
+using rig::chooser_row_y;
 
 class Chooser : public ::testing::Test {
 protected:
@@ -67,7 +68,7 @@ protected:
         g_mode = mode;
         g_extension = extension;
         host = std::make_unique<ScriptHost>(test_config(tree.path().string()));
-        host->start(chooser_program);
+        run_on_program_thread(*host, chooser_runs);
         ASSERT_TRUE(host->wait_idle());
         away();
     }
@@ -123,10 +124,10 @@ TEST_F(Chooser, RowsShowTheSortedListWithDirectoryMarksAndPath)
     open();
     EXPECT_EQ(rows(), (std::vector<std::string>{". <dir>", ".. <dir>", "a-rather-long-samp", "A.SMP", "b.smp",
                                                 "loops <dir>", "[A:]", "[B:]", "[C:]", ""}));
-    std::string path = "C:\\" + TempTree::dos_dir(tree.path());
+    std::string path = "C:\\" + dos_paths::dos_dir(tree.path());
     EXPECT_EQ(screen_text(*host, 10, 403, highlight_text, 18), path.size() <= 18 ? path : "..." + path.substr(path.size() - 15));
     // The long name is cut only on the screen: choosing it gives it whole.
-    click(ROW_X, row_y(2));
+    click(ROW_X, chooser_row_y(2));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "a-rather-long-sample-name.smp");
 }
@@ -137,16 +138,16 @@ TEST_F(Chooser, DirectoriesAreEnteredAndTheFileNameIsRelativeToThem)
     tree.file("loops/kick.smp", 10);
     tree.file("top.smp", 10);
     open();
-    click(ROW_X, row_y(2));   // "loops"
+    click(ROW_X, chooser_row_y(2));   // "loops"
     EXPECT_TRUE(runs().empty());
     EXPECT_EQ(rows()[2], "kick.smp");
-    click(ROW_X, row_y(1));   // ".." back up
+    click(ROW_X, chooser_row_y(1));   // ".." back up
     EXPECT_EQ(rows()[2], "loops <dir>");
-    click(ROW_X, row_y(2));
-    click(ROW_X, row_y(2));   // "kick.smp"
+    click(ROW_X, chooser_row_y(2));
+    click(ROW_X, chooser_row_y(2));   // "kick.smp"
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "kick.smp");
-    EXPECT_EQ(runs()[0].cwd, "C:\\" + TempTree::dos_dir(tree.path() / "loops"));
+    EXPECT_EQ(runs()[0].cwd, "C:\\" + dos_paths::dos_dir(tree.path() / "loops"));
     // The next dialog starts where this one ended.
     EXPECT_EQ(rows()[2], "kick.smp");
 }
@@ -156,13 +157,13 @@ TEST_F(Chooser, RowsBelowAShortListAndGapsDoNothing)
     tree.file("only.smp", 10);
     open();   // ".", "..", "only.smp", three drives
     auto before = host->screen();
-    for (int y : {row_y(6), row_y(9), 301, 304, 394})
+    for (int y : {chooser_row_y(6), chooser_row_y(9), 301, 304, 394})
         click(ROW_X, y);
-    click(20, row_y(2));     // left of the rows
-    click(168, row_y(2));    // right of the rows
+    click(20, chooser_row_y(2));     // left of the rows
+    click(168, chooser_row_y(2));    // right of the rows
     EXPECT_TRUE(runs().empty());
     EXPECT_EQ(host->screen(), before);
-    click(ROW_X, row_y(2));
+    click(ROW_X, chooser_row_y(2));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "only.smp");
 }
@@ -189,7 +190,7 @@ TEST_F(Chooser, TwentyEntriesScrollTenStepsWithTheThumb)
     click(180, 297);
     EXPECT_EQ(row(0), "s17.smp");
     // The rows scrolled: the first row now chooses the entry shown there.
-    click(ROW_X, row_y(0));
+    click(ROW_X, chooser_row_y(0));
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "s17.smp");
 }
@@ -209,14 +210,14 @@ TEST_F(Chooser, DriveWithoutDiskClosesSilentlyOnTheSampleDrive)
 {
     tree.file("x.smp", 1);
     open();
-    click(ROW_X, row_y(3));   // "[A:]"
+    click(ROW_X, chooser_row_y(3));   // "[A:]"
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "");
-    EXPECT_EQ(runs()[0].cwd, "C:\\" + TempTree::dos_dir(tree.path()));
+    EXPECT_EQ(runs()[0].cwd, "C:\\" + dos_paths::dos_dir(tree.path()));
     EXPECT_EQ(host->output(), "");
     // The program goes on: the next listing works.
     EXPECT_EQ(rows()[2], "x.smp");
-    click(ROW_X, row_y(2));
+    click(ROW_X, chooser_row_y(2));
     ASSERT_EQ(runs().size(), 2u);
     EXPECT_EQ(runs()[1].result, "x.smp");
 }
@@ -228,14 +229,14 @@ TEST_F(Chooser, QuitInDirectoryModeLeavesTheDirectoryNavigatedTo)
     tree.file("bank/no-file-listed.smp", 1);
     open(0, "SMP", 1);
     EXPECT_EQ(rows()[2], "bank <dir>");
-    click(ROW_X, row_y(2));
+    click(ROW_X, chooser_row_y(2));
     EXPECT_EQ(rows(), (std::vector<std::string>{". <dir>", ".. <dir>", "drums <dir>", "[A:]", "[B:]", "[C:]",
                                                 "", "", "", ""}));
-    click(ROW_X, row_y(2));
-    click(30, 422);           // "Quit"
+    click(ROW_X, chooser_row_y(2));
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);   // "Quit"
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "");
-    EXPECT_EQ(runs()[0].cwd, "C:\\" + TempTree::dos_dir(tree.path() / "bank" / "drums"));
+    EXPECT_EQ(runs()[0].cwd, "C:\\" + dos_paths::dos_dir(tree.path() / "bank" / "drums"));
     // The chooser's area is cleared to the lower panel's colour.
     for (int x : {5, 100, 175, 210})
         for (int y : {290, 350, 425, 440}) EXPECT_EQ(host->pixel(x, y), main_background_color & 15) << x << "," << y;
@@ -246,7 +247,7 @@ TEST_F(Chooser, DrivesCanBeReachedInADirectoryOfAThousandFiles)
     for (int i = 0; i < 1000; ++i) tree.file("s" + std::to_string(1000 + i) + ".smp", 1);
     for (int i = 0; i < 20; ++i) tree.dir("d" + std::to_string(10 + i));
     open();
-    const std::string here = "C:\\" + TempTree::dos_dir(tree.path());
+    const std::string here = "C:\\" + dos_paths::dos_dir(tree.path());
     // Holding the down arrow: the first repeat after 0.4 s, then one every
     // 50 ms, so 15 s scroll the whole list of 200 to its bottom.
     auto to_bottom = [&] {
@@ -261,19 +262,19 @@ TEST_F(Chooser, DrivesCanBeReachedInADirectoryOfAThousandFiles)
                   (std::vector<std::string>{"[A:]", "[B:]", "[C:]"}));
     };
     to_bottom();
-    click(ROW_X, row_y(9));   // "[C:]": the list again, from its top, on drive C:
+    click(ROW_X, chooser_row_y(9));   // "[C:]": the list again, from its top, on drive C:
     EXPECT_TRUE(runs().empty());
     EXPECT_EQ(row(0), ". <dir>");
     int disk = -1;
     host->hold([&] { disk = host->machine().files.get_disk(); });
     EXPECT_EQ(disk, 2);
     to_bottom();
-    click(ROW_X, row_y(8));   // "[B:]": no disk, the chooser closes on the sample drive
+    click(ROW_X, chooser_row_y(8));   // "[B:]": no disk, the chooser closes on the sample drive
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "");
     EXPECT_EQ(runs()[0].cwd, here);
     to_bottom();              // the next dialog
-    click(ROW_X, row_y(7));   // "[A:]"
+    click(ROW_X, chooser_row_y(7));   // "[A:]"
     ASSERT_EQ(runs().size(), 2u);
     EXPECT_EQ(runs()[1].result, "");
     EXPECT_EQ(runs()[1].cwd, here);

@@ -398,7 +398,7 @@ TEST_F(Decode, DamagedFilesChangeNothing)
     tree.file("samples/a-good.smp", Bytes(2001, 77));
     launch(0, "*");
     load_row(2);
-    click(MENU_X, 338);   // "pan right"
+    click(MENU_X, rig::menu_y(rig::Menu::main, "pan right"));
     ASSERT_EQ(wave_pos, 320);
     const Bytes header_before(wav_header, wav_header + sizeof wav_header);
     for (const Case& c : cases) {

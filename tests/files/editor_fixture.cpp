@@ -1,25 +1,11 @@
 #include "editor_fixture.h"
 
 #include "core/state.h"
-#include "core/zeb_main.h"
-
-EditorTest::EditorTest() : start(tree.dir("start")), samples(tree.dir("samples")) {}
 
 void EditorTest::launch(int mode, const std::string& extension)
 {
-    // zeb.cfg: device, mode, fourteen colours, drive byte, directory, extension.
-    std::string cfg = "0\r\n" + std::to_string(mode) + "\r\n";
-    for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9}) cfg += std::to_string(c) + "\r\n";
-    cfg += std::string(1, '\x02') + "\r\n" + TempTree::dos_dir(samples) + "\r\n" + extension + "\r\n";
-    std::vector<uint8_t> bytes(cfg.begin(), cfg.end());
-    TempTree::write(start / "zeb.cfg", bytes);
-
-    reset_state();
-    host = std::make_unique<ScriptHost>(test_config(start.string()));
-    host->start(zeb_main);
-    ASSERT_TRUE(host->wait_idle());
-    host->click(320, 240);   // past the title screen
-    ASSERT_TRUE(host->wait_idle());
+    ASSERT_NO_FATAL_FAILURE(
+        rig::launch(host, start, {.mode = mode, .dir = dos_paths::dos_dir(samples), .extension = extension}));
     away();
 }
 
@@ -43,11 +29,7 @@ void EditorTest::click(int x, int y)
     away();
 }
 
-void EditorTest::away()
-{
-    host->move(600, 470);
-    ASSERT_TRUE(host->wait_idle());
-}
+void EditorTest::away() { rig::away(*host); }
 
 std::vector<uint8_t> EditorTest::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }
 

@@ -1,5 +1,6 @@
-// The whole editor on the scripted host, started in a start directory
-// whose zeb.cfg points at a sample directory of the test's own.
+// The whole editor on the scripted host (the rig of tests/support), started
+// in a start directory whose zeb.cfg points at a sample directory of the
+// test's own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
 #include "file_fixture.h"
 #include "machine/host/script_host.h"
 
 class EditorTest : public ::testing::Test {
 protected:
-    EditorTest();
-
     // Writes zeb.cfg (sample mode, extension, sample directory) and starts
     // the editor past its title screen.
     void launch(int mode, const std::string& extension);
@@ -30,12 +30,15 @@ protected:
     std::string name() const;
 
     TempTree tree;
-    fs::path start;
-    fs::path samples;
+    fs::path start = tree.dir("start");
+    fs::path samples = tree.dir("samples");
     std::unique_ptr<ScriptHost> host;
 };
 
-constexpr int MENU_X = 60;
-constexpr int LOAD_Y = 298, SAVE_Y = 308, PLAY_Y = 358, WHOLE_Y = 368;
-inline int chooser_row_y(int r) { return 298 + 10 * r; }
+constexpr int MENU_X = rig::MENU_X;
+inline const int LOAD_Y = rig::menu_y(rig::Menu::main, "Load file"), SAVE_Y = rig::menu_y(rig::Menu::main, "Save file"),
+                 PLAY_Y = rig::menu_y(rig::Menu::main, "Play sample"),
+                 WHOLE_Y = rig::menu_y(rig::Menu::main, "Whole sample view");
+using rig::chooser_row_y;
+// The box that asks before a file is overwritten.
 constexpr int YES_X = 270, NO_X = 323, ANSWER_Y = 410;

@@ -13,56 +13,6 @@
 #include "machine/graphics/bitmap_font.h"
 #include "machine/host/script_host.h"
 
-TempTree::TempTree()
-{
-    std::string pattern = (fs::temp_directory_path() / "zeb-files-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    root_ = made ? fs::path(made) : fs::path();
-}
-
-TempTree::~TempTree()
-{
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-}
-
-void TempTree::write(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-fs::path TempTree::file(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    fs::path p = root_ / name;
-    write(p, bytes);
-    return p;
-}
-
-fs::path TempTree::file(const std::string& name, std::size_t size, uint8_t value) const
-{
-    return file(name, std::vector<uint8_t>(size, value));
-}
-
-fs::path TempTree::dir(const std::string& name) const
-{
-    fs::path p = root_ / name;
-    fs::create_directories(p);
-    return p;
-}
-
-std::string TempTree::dos_dir(const fs::path& host)
-{
-    std::string out;
-    for (const auto& part : fs::absolute(host).lexically_normal().relative_path()) {
-        if (part.empty()) continue;
-        if (!out.empty()) out += '\\';
-        out += part.string();
-    }
-    return out;
-}
-
 namespace {
 // The test thread (and the threads it starts later) leave the host's mount
 // namespace once, so that no mount of a test is ever seen outside.

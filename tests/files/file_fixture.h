@@ -1,32 +1,16 @@
 // Test support for the sample-file tests: fixture trees in a temporary
-// directory, files made by sox, reading text back off the screen.
+// directory (tests/support), full and read-only file systems, files made by
+// sox, reading text back off the screen.
 #pragma once
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/dos_paths.h"
+#include "../support/temp_tree.h"
+
 namespace fs = std::filesystem;
-
-// A fresh directory under the system's temporary directory, removed again.
-class TempTree {
-public:
-    TempTree();
-    ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
-
-    const fs::path& path() const { return root_; }
-    fs::path file(const std::string& name, const std::vector<uint8_t>& bytes) const;
-    fs::path file(const std::string& name, std::size_t size, uint8_t value = 0x55) const;
-    fs::path dir(const std::string& name) const;
-    // The DOS form of a path below C: (the host root), without drive and leading "\".
-    static std::string dos_dir(const fs::path& host);
-    static void write(const fs::path& path, const std::vector<uint8_t>& bytes);
-
-private:
-    fs::path root_;
-};
 
 // A small file system of its own mounted at `dir`, seen by this test
 // process only (a mount namespace of its own): a full disk or a read-only

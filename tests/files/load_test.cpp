@@ -155,7 +155,7 @@ TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
     launch(0, "SMP");
     load_row(2);
     ASSERT_EQ(length, 2000);
-    click(MENU_X, 338);   // "pan right"
+    click(MENU_X, rig::menu_y(rig::Menu::main, "pan right"));
     uint16_t pos = wave_pos;
     ASSERT_EQ(pos, 320);
     // Each file goes while the chooser shows it, before it is clicked; the

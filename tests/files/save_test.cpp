@@ -237,7 +237,7 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     // Into "full" and out through "Quit": saving goes there now.
     click(MENU_X, LOAD_Y);
     click(MENU_X, chooser_row_y(3));
-    click(30, 422);
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     save_as("OLD");
     click(YES_X, ANSWER_Y);
     EXPECT_TRUE(failure_shown());
@@ -249,7 +249,7 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     click(MENU_X, LOAD_Y);
     click(MENU_X, chooser_row_y(1));   // ".."
     click(MENU_X, chooser_row_y(4));   // "ro"
-    click(30, 422);
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     struct Case { const char* typed; bool exists; const char* why; };
     for (Case c : {Case{"NEW", false, "Cannot create the file"}, Case{"OLD", true, "The file is read-only"}}) {
         save_as(c.typed);
@@ -367,8 +367,8 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
         if (c.other_ways) {
             click(MENU_X, LOAD_Y);            // nothing lists: the chooser ends at once
             EXPECT_EQ(screen_text(*host, 15, 295, menu_text_color, 9), "Load file");
-            click(MENU_X, 318);               // "Configure...", and its "Quit"
-            click(MENU_X, 422);
+            click(MENU_X, rig::menu_y(rig::Menu::main, "Configure..."));   // and its "Quit"
+            click(MENU_X, rig::menu_y(rig::Menu::configure, "Quit"));
             save_fails();
         }
         EXPECT_EQ(names_in(gone.parent_path()), parent_before);

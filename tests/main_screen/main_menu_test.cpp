@@ -1,8 +1,6 @@
 // The main screen and the main menu's view commands as a user meets them:
 // the whole editor on the scripted host, past its title screen. (An
 // executable of its own: it needs every subsystem the main loop calls.)
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,51 +8,27 @@
 
 #include "core/state.h"
 #include "core/view_geometry.h"
-#include "core/zeb_main.h"
-#include "../core/main_screen_checks.h"
-#include "../core/screen_support.h"
+#include "../support/main_screen_checks.h"
+#include "../support/editor_rig.h"
+#include "../support/screen_pixels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int MENU_X = 60;
-constexpr int LOAD_Y = 298, PAN_LEFT_Y = 328, PAN_RIGHT_Y = 338, WHOLE_Y = 368, QUIT_Y = 378;
+constexpr int MENU_X = rig::MENU_X;
+const int LOAD_Y = rig::menu_y(rig::Menu::main, "Load file"), PAN_LEFT_Y = rig::menu_y(rig::Menu::main, "pan left"),
+          PAN_RIGHT_Y = rig::menu_y(rig::Menu::main, "pan right"),
+          WHOLE_Y = rig::menu_y(rig::Menu::main, "Whole sample view"), QUIT_Y = rig::menu_y(rig::Menu::main, "Quit");
 
 class MainMenuTest : public ::testing::Test {
 protected:
-    fs::path root;
+    TempTree tree{"zeb_screen"};
+    fs::path start = tree.dir("start"), samples = tree.dir("samples");
     std::unique_ptr<ScriptHost> host;
-
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zeb_screen_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "start");
-        fs::create_directories(root / "samples");
-    }
-
-    void TearDown() override
-    {
-        host.reset();
-        fs::remove_all(root);
-    }
-
-    // The sample directory named in zeb.cfg, in the drive's DOS form.
-    std::string samples_dos_dir() const
-    {
-        std::string out;
-        for (const auto& part : fs::absolute(root / "samples").lexically_normal().relative_path()) {
-            if (!out.empty())
-                out += '\\';
-            out += part.string();
-        }
-        return out;
-    }
 
     void write_sample(const std::string& name, std::size_t bytes)
     {
-        std::ofstream out(root / "samples" / name, std::ios::binary);
+        std::ofstream out(samples / name, std::ios::binary);
         for (std::size_t i = 0; i < bytes; ++i)
             out.put(static_cast<char>(128 + 90 * ((i / 50) % 2 ? 1 : -1) * static_cast<int>(i % 50) / 50));
     }
@@ -62,18 +36,7 @@ protected:
     // Default settings with our sample directory, then the editor past its title screen.
     void launch()
     {
-        std::string cfg = "0\r\n0\r\n";
-        for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9})
-            cfg += std::to_string(c) + "\r\n";
-        cfg += std::string(1, '\x02') + "\r\n" + samples_dos_dir() + "\r\nSMP\r\n";
-        std::ofstream(root / "start" / "zeb.cfg", std::ios::binary) << cfg;
-
-        reset_state();
-        host = std::make_unique<ScriptHost>(test_config((root / "start").string()));
-        host->start(zeb_main);
-        ASSERT_TRUE(host->wait_idle());
-        host->click(320, 240);   // past the title screen
-        ASSERT_TRUE(host->wait_idle());
+        ASSERT_NO_FATAL_FAILURE(rig::launch(host, start, {.dir = dos_paths::dos_dir(samples)}));
         away();
     }
 
@@ -94,7 +57,7 @@ protected:
     void load_first_file()
     {
         click(MENU_X, LOAD_Y);
-        click(MENU_X, 298 + 20);
+        click(MENU_X, rig::chooser_row_y(2));
     }
 
     // The scope shows the window from wave_pos, one position per column.
@@ -229,13 +192,13 @@ TEST_F(MainMenuTest, QuitAsksAndNoReturnsToTheMenu)
     click(324, 393);                       // between the buttons
     EXPECT_EQ(host->pixel(200, 355), 7);
     EXPECT_FALSE(host->exited());
-    click(350, 393);                       // NO
+    click(rig::NO_X, rig::ANSWER_Y);
     EXPECT_FALSE(host->exited());
     EXPECT_EQ(host->screen(), before) << differences(host->screen(), before);
     EXPECT_EQ(length, 640);
 
     click(MENU_X, QUIT_Y);
-    host->click(300, 393);                 // YES
+    host->click(rig::YES_X, rig::ANSWER_Y);
     ASSERT_TRUE(host->wait_exit());
     EXPECT_EQ(host->exit_status(), 1);
 }

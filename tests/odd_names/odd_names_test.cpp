@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
 #include "core/state.h"
-#include "core/zeb_main.h"
 #include "files/chooser_listing.h"
 #include "files/critical_error.h"
 #include "machine/host/script_host.h"
@@ -39,38 +39,17 @@ const std::vector<std::string> DIRS = {
 };
 const char* const LOCKED[] = {"locked.smp", "locked dir"};
 
-std::string dos_form(const fs::path& p)
-{
-    std::string out;
-    for (const auto& part : p.relative_path()) {
-        if (!out.empty()) out += '\\';
-        out += part.string();
-    }
-    return out;
-}
+using dos_paths::dos_dir;
 
 class OddNames : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(drop_root_reading());
-        std::string pattern = (fs::temp_directory_path() / "zeb-odd-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        tree = root / "tree";
-        fs::create_directory(tree);
         for (const auto& name : FILES) std::ofstream(tree / name, std::ios::binary) << name;
         for (const auto& name : DIRS) fs::create_directory(tree / name);
         for (const char* name : LOCKED) ::chmod((tree / name).c_str(), 0);
         reset_state();
-    }
-    void TearDown() override
-    {
-        host.reset();
-        for (const char* name : LOCKED) ::chmod((tree / name).c_str(), 0700);
-        ::chmod((tree / "Dir With Spaces").c_str(), 0700);
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // A machine whose current directory is the tree; nothing runs on it.
@@ -93,27 +72,20 @@ protected:
     // The editor past its title screen, its sample directory `samples`.
     void launch_editor(const fs::path& samples)
     {
-        fs::path start = root / "start";
-        fs::create_directory(start);
-        std::string cfg = "0\r\n0\r\n";
-        for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9}) cfg += std::to_string(c) + "\r\n";
-        cfg += std::string(1, '\x02') + "\r\n" + dos_form(samples) + "\r\nSMP\r\n";
-        std::ofstream(start / "zeb.cfg", std::ios::binary) << cfg;
-        host = std::make_unique<ScriptHost>(test_config(start.string()));
-        host->start(zeb_main);
-        ASSERT_TRUE(host->wait_idle());
-        click(320, 240);
+        ASSERT_NO_FATAL_FAILURE(rig::launch(host, temp.dir("start"), {.dir = dos_dir(samples)}));
+        away();
     }
     void click(int x, int y)
     {
         host->click(x, y);
-        host->move(600, 470);
-        ASSERT_TRUE(host->wait_idle());
+        away();
     }
-    static constexpr int LOAD_X = 60, LOAD_Y = 298;
-    static int row_y(int r) { return 298 + 10 * r; }
+    void away() { rig::away(*host); }
+    static constexpr int LOAD_X = rig::MENU_X;
+    const int LOAD_Y = rig::menu_y(rig::Menu::main, "Load file");
 
-    fs::path root, tree;
+    TempTree temp{"zeb-odd"};
+    const fs::path root = temp.path(), tree = temp.dir("tree");
     std::unique_ptr<ScriptHost> host;
 };
 
@@ -193,7 +165,7 @@ TEST_F(OddNames, ChooserLoadsAFileOfBytesBeyondAscii)
 {
     launch_editor(tree);
     click(LOAD_X, LOAD_Y);
-    click(LOAD_X, row_y(4));   // the fifth entry of the SMP list
+    click(LOAD_X, rig::chooser_row_y(4));   // the fifth entry of the SMP list
     EXPECT_EQ(std::string(smp_name), CAFE);
     ASSERT_EQ(length, CAFE.size() - 1);
     EXPECT_EQ(std::string(smp_wave, smp_wave + length), CAFE.substr(0, CAFE.size() - 1));
@@ -202,13 +174,13 @@ TEST_F(OddNames, ChooserLoadsAFileOfBytesBeyondAscii)
 TEST_F(OddNames, ChooserStaysPutOnADirectoryThatCannotBeRead)
 {
     launch_editor(tree);
-    const std::string here = dos_form(tree);
+    const std::string here = dos_dir(tree);
     click(LOAD_X, LOAD_Y);
-    click(LOAD_X, row_y(9));   // "locked dir": the same list is shown again
+    click(LOAD_X, rig::chooser_row_y(9));   // "locked dir": the same list is shown again
     EXPECT_EQ(dos::get_cur_dir(0), here);
-    click(LOAD_X, row_y(5));   // "Dir With Spaces" still enters
+    click(LOAD_X, rig::chooser_row_y(5));   // "Dir With Spaces" still enters
     EXPECT_EQ(dos::get_cur_dir(0), here + "\\Dir With Spaces");
-    click(30, 422);            // "Quit"
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);   // "Quit"
     EXPECT_EQ(smp_name[0], '\0');
     EXPECT_EQ(length, 640);
     EXPECT_EQ(dos::get_cur_dir(0), here + "\\Dir With Spaces");
@@ -218,19 +190,19 @@ TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
 {
     const fs::path samples = tree / "Dir With Spaces";
     launch_editor(samples);
-    ASSERT_EQ(dos::get_cur_dir(0), dos_form(samples));
+    ASSERT_EQ(dos::get_cur_dir(0), dos_dir(samples));
     ::chmod(samples.c_str(), 0);
     click(LOAD_X, LOAD_Y);
     // Neither the directory nor the sample directory (the same) lists: the
     // directory stays current (a save fails there instead of going to the
     // root), nothing is loaded, and the main menu answers again.
     EXPECT_EQ(dos::get_disk(), 2);
-    EXPECT_EQ(dos::get_cur_dir(0), dos_form(samples));
+    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(samples));
     EXPECT_EQ(smp_name[0], '\0');
     EXPECT_EQ(length, 640);
     ::chmod(samples.c_str(), 0700);
     click(LOAD_X, LOAD_Y);
-    click(30, 422);
+    click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_TRUE(host->wait_idle());
     EXPECT_FALSE(host->exited());
 }
@@ -245,12 +217,12 @@ TEST_F(OddNames, MixerTakesAFileWithALongName)
     std::ofstream(samples / long_name, std::ios::binary) << std::string(100, '\x80');
     launch_editor(samples);
     click(LOAD_X, LOAD_Y);
-    click(LOAD_X, row_y(2));
+    click(LOAD_X, rig::chooser_row_y(2));
     ASSERT_EQ(length, 100);
-    click(LOAD_X, 348);        // "Edit..."
-    click(LOAD_X, 378);        // "Mix.."
-    click(LOAD_X, row_y(3));   // the long name
-    click(LOAD_X, 388);        // "Quit" to the main menu
+    click(LOAD_X, rig::menu_y(rig::Menu::main, "Edit..."));
+    click(LOAD_X, rig::menu_y(rig::Menu::edit, "Mix.."));
+    click(LOAD_X, rig::chooser_row_y(3));   // the long name
+    click(LOAD_X, rig::menu_y(rig::Menu::edit, "Quit"));   // to the main menu
     EXPECT_EQ(std::string(smp_wave, smp_wave + length), std::string(100, '\xa4'));   // (200 + 128) / 2
     EXPECT_EQ(std::string(smp_name), "A.SMP");
     EXPECT_FALSE(host->exited());

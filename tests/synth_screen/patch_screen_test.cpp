@@ -311,7 +311,7 @@ TEST_F(PatchScreen, CreateSampleReplacesTheSample)
     // fresh state does.
     for (int k = 0; k < 10; ++k) host->click(60, 350);
     ASSERT_EQ(math_mode, 4);
-    host->click(50, 312);
+    create_sample();
     EXPECT_EQ(length, 1800);
     EXPECT_EQ(wave_pos, 0);
     EXPECT_EQ(fnv1a(smp_wave, length), 4025538373u) << "the engine's Prototype";
@@ -320,11 +320,11 @@ TEST_F(PatchScreen, CreateSampleReplacesTheSample)
     ASSERT_EQ(math_mode, 3);
     drag(300, 383, 266);   // Duration 16: 1,920 samples
     ASSERT_EQ(duration, 16);
-    host->click(50, 312);
+    create_sample();
     EXPECT_EQ(length, 1920);
     drag(300, 383, 265);
     ASSERT_EQ(duration, 15);
-    host->click(50, 312);
+    create_sample();
     EXPECT_EQ(length, 1800);
     EXPECT_EQ(fnv1a(smp_wave, length), 2815327383u) << "the engine's Sinusoidal Plus";
     // The sample meter: 1,800 / 510 = 3 columns past its left edge.

@@ -1,54 +1,42 @@
-// The whole program on the scripted host, opened at the patch editor
-// ("Edit...", "Patches...", YES), with helpers that read the screen.
+// The whole program on the scripted host (the rig of tests/support), opened
+// at the patch editor ("Edit...", "Patches...", YES), with helpers that
+// read the screen.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
 #include "core/state.h"
-#include "core/zeb_main.h"
 #include "machine/graphics/bitmap_font.h"
 #include "machine/host/script_host.h"
 #include "synth/patch_state.h"
 
 class PatchScreen : public ::testing::Test {
 protected:
+    // Without a zeb.cfg: the program's initial settings.
     void SetUp() override
     {
-        reset_state();
-        synth::reset_patch_settings();
-        char pattern[] = "/tmp/zeb_synth_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        host = std::make_unique<ScriptHost>(test_config(dir));
-        host->start(zeb_main);
-        ASSERT_TRUE(host->wait_idle());
-        host->click(320, 400);   // past the title screen
+        ASSERT_NO_FATAL_FAILURE(rig::start_editor(host, test_config(tree.path().string())));
+        rig::past_title(*host);
         open_editor();
-    }
-
-    void TearDown() override
-    {
-        host.reset();
-        std::filesystem::remove_all(dir);
     }
 
     // From the main menu, or from the edit menu with from_edit_menu.
     void open_editor(bool from_edit_menu = false)
     {
-        if (!from_edit_menu) host->click(50, 348);   // "Edit..."
-        host->click(50, 327);                        // "Patches..."
-        host->click(298, 393);                       // YES
+        if (!from_edit_menu) host->click(rig::MENU_X, rig::menu_y(rig::Menu::main, "Edit..."));
+        host->click(rig::MENU_X, rig::menu_y(rig::Menu::edit, "Patches..."));
+        host->click(rig::YES_X, rig::ANSWER_Y);
         ASSERT_TRUE(host->wait_idle());
     }
 
-    void quit_editor() { host->click(50, 322); }
+    void quit_editor() { host->click(rig::MENU_X, rig::menu_y(rig::Menu::patch, "Quit")); }
+    void create_sample() { host->click(rig::MENU_X, rig::menu_y(rig::Menu::patch, "Create Sample")); }
 
     // One drag: press at (x, y), move to (to_x, y), release.
     void drag(int x, int y, int to_x, int buttons = 1)
@@ -97,6 +85,6 @@ protected:
         return rows;
     }
 
-    std::string dir;
+    TempTree tree{"zeb_synth"};   // the start directory
     std::unique_ptr<ScriptHost> host;
 };

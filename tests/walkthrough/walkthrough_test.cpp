@@ -21,14 +21,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
+#include "core/effect_parameters.h"
 #include "core/state.h"
-#include "core/zeb_main.h"
-#include "effects/effect_parameters.h"
 #include "effects/sample_effects.h"
 #include "machine/host/script_host.h"
 
@@ -101,38 +103,6 @@ std::vector<uint8_t> tone_wav()
     return b;
 }
 
-// "tmp\\x" for /tmp/x: the form zeb.cfg holds a directory of drive C: in.
-std::string dos_dir(const fs::path& p)
-{
-    std::string out;
-    for (const auto& part : fs::absolute(p).lexically_normal().relative_path()) {
-        if (part.empty())
-            continue;
-        if (!out.empty())
-            out += '\\';
-        out += part.string();
-    }
-    return out;
-}
-
-// Settings with the start directory as the sample directory and WAV files.
-void write_config(const fs::path& dir)
-{
-    std::string cfg = "0\r\n0\r\n";
-    for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9})
-        cfg += std::to_string(c) + "\r\n";
-    cfg += std::string(1, '\x02') + "\r\n" + dos_dir(dir) + "\r\nWAV\r\n";
-    std::ofstream(dir / "zeb.cfg", std::ios::binary) << cfg;
-}
-
-fs::path temp_dir(const char* what)
-{
-    std::string pattern = (fs::temp_directory_path() / what).string() + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    return pattern;
-}
-
 }  // namespace
 
 TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
@@ -140,18 +110,18 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     const char* given_dir = std::getenv("ZEB_WALK_DIR");
     const char* given_out = std::getenv("ZEB_WALK_OUT");
     fs::path dir, out;
+    std::optional<TempTree> tree;   // a walk of its own
     if (given_dir && given_out) {
         dir = given_dir;
         out = given_out;
         fs::create_directories(out);
     } else {
-        const fs::path root = temp_dir("zeb-walk");
-        dir = root / "start";
-        out = root / "out";
-        fs::create_directories(dir);
-        fs::create_directories(out);
+        tree.emplace("zeb-walk");
+        dir = tree->dir("start");
+        out = tree->dir("out");
         write_file(dir / "Tone.wav", tone_wav());
-        write_config(dir);
+        // The start directory as the sample directory, and WAV files.
+        rig::write_config(dir, {.dir = dos_paths::dos_dir(dir), .extension = "WAV"});
     }
     const std::vector<Step> steps = read_steps(fs::path(ZEB_FIXTURES) / "walkthrough_steps.txt");
     ASSERT_FALSE(steps.empty());
@@ -165,11 +135,9 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     if (reference == nullptr)
         loaded.assign(file.begin() + 44, file.end() - 1);
 
-    reset_state();
-    reset_effect_parameters();
-    ScriptHost host(test_config(dir.string()));
-    host.start(zeb_main);
-    ASSERT_TRUE(host.wait_idle());
+    std::unique_ptr<ScriptHost> running;
+    ASSERT_NO_FATAL_FAILURE(rig::start_editor(running, test_config(dir.string())));
+    ScriptHost& host = *running;   // the title screen: the steps click past it
 
     std::map<std::string, unsigned> length_at;
     std::vector<TickLevels> played;
@@ -264,7 +232,5 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     if (given_dir && given_out) {
         // The start directory as it was, for the walk in the real window.
         fs::rename(saved, out / "echo.WAV");
-    } else {
-        fs::remove_all(dir.parent_path());
     }
 }

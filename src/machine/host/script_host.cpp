@@ -1,11 +1,10 @@
 #include "machine/host/script_host.h"
 
-#include <atomic>
 #include <stdexcept>
-#include <thread>
 
 #include "machine/graphics/png_writer.h"
 #include "machine/halt.h"
+#include "machine/host/program_runner.h"
 #include "machine/machine_impl.h"
 
 namespace {
@@ -26,9 +25,7 @@ MachineConfig test_config(const std::string& start_dir)
 struct ScriptHost::Impl {
     explicit Impl(MachineConfig config) : machine((config.virtual_time = true, config)) {}
     Machine machine;
-    std::thread cpu;
-    std::atomic<int> status{-1};
-    std::atomic<bool> running{false};
+    ProgramRunner cpu;
     bool started = false;   // a program was started (it may have ended since)
     int buttons = 0;
 };
@@ -41,7 +38,7 @@ ScriptHost::ScriptHost(const MachineConfig& config) : impl_(std::make_unique<Imp
 ScriptHost::~ScriptHost()
 {
     impl_->machine.switch_off();
-    if (impl_->cpu.joinable()) impl_->cpu.join();
+    impl_->cpu.join();
     impl_->machine.stop_sound();
     switch_on(nullptr);
 }
@@ -50,19 +47,8 @@ Machine& ScriptHost::machine() { return impl_->machine; }
 
 void ScriptHost::start(void (*program)())
 {
-    impl_->running = true;
     impl_->started = true;
-    impl_->cpu = std::thread([this, program] {
-        int s = 1;
-        try {
-            program();
-        } catch (const MachineHalt& halt) {
-            s = halt.status;
-        }
-        impl_->status = s;
-        impl_->running = false;
-        impl_->machine.clock.notify_observers();
-    });
+    impl_->cpu.start(program, [this](int) { impl_->machine.clock.notify_observers(); });
 }
 
 bool ScriptHost::run_to(uint64_t cycles)
@@ -79,8 +65,8 @@ bool ScriptHost::run_to(uint64_t cycles)
     }
     // A program that has ended moves the time no further: the timeline
     // stands where it stopped.
-    if (!impl_->running) return true;
-    return clock.wait_parked([this] { return !impl_->running.load(); }, kHostLimit);
+    if (!impl_->cpu.running()) return true;
+    return clock.wait_parked([this] { return !impl_->cpu.running(); }, kHostLimit);
 }
 
 void ScriptHost::move(int x, int y) { impl_->machine.host_mouse_motion(x, y); }
@@ -131,9 +117,9 @@ bool ScriptHost::wait_idle(double timeout_seconds)
     const uint64_t limit = clock.allowed() + Clock::cycles_for(timeout_seconds);
     uint64_t version = impl_->machine.screen_version();
     while (clock.allowed() < limit) {
-        if (!impl_->running) return false;
+        if (!impl_->cpu.running()) return false;
         if (!run_to(clock.allowed() + kIdleStep)) return false;
-        if (!impl_->running) return false;
+        if (!impl_->cpu.running()) return false;
         uint64_t v = impl_->machine.screen_version();
         if (v != version) {
             version = v;
@@ -147,9 +133,9 @@ bool ScriptHost::wait_idle(double timeout_seconds)
 bool ScriptHost::wait_exit(double timeout_seconds)
 {
     Clock& clock = impl_->machine.clock;
-    if (impl_->running) run_to(clock.allowed() + Clock::cycles_for(timeout_seconds));
-    if (impl_->running) return false;
-    if (impl_->cpu.joinable()) impl_->cpu.join();
+    if (impl_->cpu.running()) run_to(clock.allowed() + Clock::cycles_for(timeout_seconds));
+    if (impl_->cpu.running()) return false;
+    impl_->cpu.join();
     return true;
 }
 
@@ -161,7 +147,7 @@ void ScriptHost::wait(double seconds)
 
 void ScriptHost::hold(const std::function<void()>& fn)
 {
-    if (impl_->running) run_to(impl_->machine.clock.allowed());
+    if (impl_->cpu.running()) run_to(impl_->machine.clock.allowed());
     fn();
 }
 
@@ -186,9 +172,9 @@ std::string ScriptHost::output() { return impl_->machine.console.captured(); }
 
 std::string ScriptHost::terminal_output() { return impl_->machine.console.terminal(); }
 
-bool ScriptHost::exited() { return !impl_->running && impl_->status != -1; }
+bool ScriptHost::exited() { return !impl_->cpu.running() && impl_->cpu.status() != -1; }
 
-int ScriptHost::exit_status() { return impl_->status; }
+int ScriptHost::exit_status() { return impl_->cpu.status(); }
 
 std::vector<TickLevels> ScriptHost::audio()
 {

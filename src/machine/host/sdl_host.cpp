@@ -13,6 +13,7 @@
 
 #include "machine/halt.h"
 #include "machine/host/key_map.h"
+#include "machine/host/program_runner.h"
 #include "machine/host/window_picture.h"
 #include "machine/machine_impl.h"
 
@@ -186,7 +187,6 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         warp.y = y;
     });
 
-    std::atomic<int> status{-1};
     const Uint32 done_event = SDL_RegisterEvents(2);
     const Uint32 picture_event = done_event + 1;
     machine.on_picture_change([picture_event] {
@@ -194,14 +194,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         e.type = picture_event;
         SDL_PushEvent(&e);
     });
-    std::thread cpu([&] {
-        int s = 1;
-        try {
-            program();
-        } catch (const MachineHalt& halt) {
-            s = halt.status;
-        }
-        status = s;
+    ProgramRunner cpu;
+    cpu.start(program, [done_event](int) {
         SDL_Event e{};
         e.type = done_event;
         SDL_PushEvent(&e);
@@ -245,5 +239,5 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     SDL_DestroyWindow(w.window);
     SDL_Quit();
     std::fflush(stdout);
-    return status.load();
+    return cpu.status();
 }

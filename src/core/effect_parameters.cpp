@@ -1,4 +1,4 @@
-#include "effects/effect_parameters.h"
+#include "core/effect_parameters.h"
 
 int echo_time;
 int clip_level;

@@ -1,6 +1,6 @@
 // Program entry: start-up checks, the sample store, the main screen, the
 // main loop over the main menu, and shut-down.
-#include "core/zeb_main.h"
+#include "startup/zeb_main.h"
 
 #include <cstring>
 #include <string>

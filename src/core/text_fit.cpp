@@ -1,4 +1,4 @@
-#include "files/text_fit.h"
+#include "core/text_fit.h"
 
 std::string fit_head(const std::string& text, std::size_t chars)
 {

@@ -6,7 +6,7 @@
 
 #include "machine/input/keyboard.h"
 #include "machine/input/mouse.h"
-#include "program_thread.h"
+#include "../support/program_thread.h"
 
 namespace {
 

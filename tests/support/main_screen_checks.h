@@ -2,7 +2,7 @@
 // colours and the 640-sample silent default wave.
 #pragma once
 #include "core/state.h"
-#include "screen_support.h"
+#include "screen_pixels.h"
 
 // `meter_end`: last column of the sample meter's fill (490: no fill).
 inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)

@@ -6,7 +6,7 @@
 #include "machine/bios/bios_data.h"
 #include "machine/halt.h"
 #include "machine/input/keyboard.h"
-#include "program_thread.h"
+#include "../support/program_thread.h"
 
 TEST(BiosData, PortBasesAndVideoModeFollowTheVariant)
 {

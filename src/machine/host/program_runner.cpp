@@ -1,0 +1,24 @@
+#include "machine/host/program_runner.h"
+
+#include "machine/halt.h"
+
+void ProgramRunner::start(void (*program)(), std::function<void(int)> ended)
+{
+    running_ = true;
+    thread_ = std::thread([this, program, ended = std::move(ended)] {
+        int s = 1;
+        try {
+            program();
+        } catch (const MachineHalt& halt) {
+            s = halt.status;
+        }
+        status_ = s;
+        running_ = false;
+        if (ended) ended(s);
+    });
+}
+
+void ProgramRunner::join()
+{
+    if (thread_.joinable()) thread_.join();
+}

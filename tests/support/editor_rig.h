@@ -1,0 +1,108 @@
+// The whole editor on the scripted host, for the tests that use it as a
+// user does: zeb.cfg written from named settings, the program started on a
+// fresh state in a start directory of the test's, the click past the title
+// screen, and where the menus' items are.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "machine/host/script_host.h"
+#include "startup/zeb_main.h"
+#include "dos_paths.h"
+#include "temp_tree.h"
+
+namespace rig {
+
+// The lines of zeb.cfg; the defaults are the program's table colours.
+struct Settings {
+    int device = 0;                  // dac_mode
+    int mode = 0;                    // 0 PC samples, 1 AMIGA samples
+    std::array<int, 14> colors = {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9};
+    char drive = '\x02';             // the drive byte: C:
+    std::string dir;                 // the sample directory (dos_paths::dos_dir), "" the root
+    std::string extension = "SMP";
+};
+
+inline std::string config_text(const Settings& s)
+{
+    std::string text = std::to_string(s.device) + "\r\n" + std::to_string(s.mode) + "\r\n";
+    for (int c : s.colors) text += std::to_string(c) + "\r\n";
+    return text + s.drive + "\r\n" + s.dir + "\r\n" + s.extension + "\r\n";
+}
+
+inline void write_config(const std::filesystem::path& start_dir, const Settings& s)
+{
+    std::ofstream(start_dir / "zeb.cfg", std::ios::binary | std::ios::trunc) << config_text(s);
+}
+
+// The editor from its start, on the program state of a fresh run: the
+// title screen shows. A program still running in `host` is switched off first.
+inline void start_editor(std::unique_ptr<ScriptHost>& host, const MachineConfig& config)
+{
+    host.reset();
+    reset_state();
+    host = std::make_unique<ScriptHost>(config);
+    host->start(zeb_main);
+    ASSERT_TRUE(host->wait_idle());
+}
+
+inline void past_title(ScriptHost& host) { host.click(320, 240); }
+
+// The pointer in the lower panel's corner, where it covers nothing the tests read.
+inline void away(ScriptHost& host)
+{
+    host.move(600, 470);
+    ASSERT_TRUE(host.wait_idle());
+}
+
+// zeb.cfg in `start_dir`, the editor started there and past its title: the main menu.
+inline void launch(std::unique_ptr<ScriptHost>& host, const std::filesystem::path& start_dir, const Settings& s)
+{
+    write_config(start_dir, s);
+    start_editor(host, test_config(start_dir.string()));
+    if (!::testing::Test::HasFatalFailure()) past_title(*host);
+}
+
+// Menus whose items come from the program's tables (core/state.h). An
+// item's row is its panel's first row, as panels.cpp and the device menu
+// draw them, plus ten per item; the point is inside the item's hit band.
+enum class Menu { main, edit, fx, more_fx, patch, configure, device };
+constexpr int MENU_X = 60;   // inside every one of these menus' hit columns
+
+inline int menu_y(Menu menu, int index)
+{
+    static constexpr int top[] = {295, 305, 315, 325, 290, 360, 315};
+    return top[static_cast<int>(menu)] + 10 * index + 3;
+}
+
+// The row of the one item whose text contains `item`.
+inline int menu_y(Menu menu, std::string_view item)
+{
+    const char* const* items[] = {orders_1, edit_notes, fx_notes, more_fx_notes, math_notes, options, dac_modes};
+    const char* const* table = items[static_cast<int>(menu)];
+    const int count = menu == Menu::device ? 7 : 99;   // the device table has no end marker
+    int found = -1;
+    for (int i = 0; i < count && table[i][0] != '@'; ++i) {
+        if (std::string_view(table[i]).find(item) == std::string_view::npos) continue;
+        if (found >= 0) throw std::invalid_argument("more than one menu item holds \"" + std::string(item) + "\"");
+        found = i;
+    }
+    if (found < 0) throw std::invalid_argument("no menu item holds \"" + std::string(item) + "\"");
+    return menu_y(menu, found);
+}
+
+// The YES/NO box asked before the sample is given up (core/sure.cpp).
+constexpr int YES_X = 298, NO_X = 350, ANSWER_Y = 393;
+// The file chooser: its rows (0 is the first shown) and "Quit".
+constexpr int chooser_row_y(int row) { return 298 + 10 * row; }
+constexpr int CHOOSER_QUIT_X = 30, CHOOSER_QUIT_Y = 422;
+
+}  // namespace rig

@@ -1,0 +1,19 @@
+// Test help: a piece of the program run on the scripted host's program thread.
+#pragma once
+#include <functional>
+#include <utility>
+
+#include "machine/host/script_host.h"
+#include "machine/machine.h"
+
+// Runs `body` on the program thread, then polls the mouse idly for ever, so
+// that the scripted host can tell when the program waits for input.
+inline void run_on_program_thread(ScriptHost& host, std::function<void()> body)
+{
+    static std::function<void()> program_body;
+    program_body = std::move(body);
+    host.start([] {
+        program_body();
+        for (;;) mouse::status();
+    });
+}
