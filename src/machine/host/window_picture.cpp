@@ -141,12 +141,16 @@ bool WindowPicture::show(const uint8_t* indices, bool cursor, int cursor_x, int 
 
 void WindowPicture::redraw()
 {
-    if (renderer_ == nullptr) {
-        place();
-        if (surface_ == nullptr) return;
-        SDL_FillRect(surface_, nullptr, native_[0]);
+    if (renderer_ != nullptr) {
+        present(0, 0, W - 1, H - 1);
+        return;
     }
+    // A new or resized framebuffer: black around the picture, all of it sent.
+    place();
+    if (surface_ == nullptr) return;
+    SDL_FillRect(surface_, nullptr, native_[0]);
     present(0, 0, W - 1, H - 1);
+    SDL_UpdateWindowSurface(window_);
 }
 
 void WindowPicture::present(int left, int top, int right, int bottom)
