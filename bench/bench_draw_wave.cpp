@@ -27,13 +27,12 @@ void draw_scope(benchmark::State& state, int view)
     length = 65535;
     wave_pos = view == 1 ? 0 : 30000;
     zoomed = view;
-    for (auto _ : state)
-        draw_wave(1);
+    for (auto _ : state) draw_wave(1);
     state.SetLabel(view == 1 ? "whole-sample view, 65,535 samples" : "window view, 640 samples");
     smp_wave = nullptr;
     save_pic = nullptr;
 }
-}  // namespace
+}   // namespace
 
 BENCHMARK_CAPTURE(draw_scope, whole_view, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(draw_scope, window_view, 0)->Unit(benchmark::kMicrosecond);

@@ -22,8 +22,8 @@ std::vector<uint8_t> test_wave()
     uint32_t hash = 12345;
     for (unsigned i = 0; i < w.size(); ++i) {
         hash = hash * 1103515245u + 12345u;
-        const double v = 128 + 70 * std::sin(i * 0.031) + 30 * std::sin(i * 0.173) +
-                         static_cast<int>((hash >> 16) % 9) - 4;
+        const double v =
+            128 + 70 * std::sin(i * 0.031) + 30 * std::sin(i * 0.173) + static_cast<int>((hash >> 16) % 9) - 4;
         w[i] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
     }
     return w;
@@ -58,7 +58,7 @@ void run(benchmark::State& state, Effect effect)
         benchmark::ClobberMemory();
     }
 }
-}  // namespace
+}   // namespace
 
 static void BM_Echo(benchmark::State& s)
 {
@@ -68,9 +68,18 @@ static void BM_Echo(benchmark::State& s)
         echo_samples(w, copy, kLength - 1200, echo_delay(10, 12000), nullptr);
     });
 }
-static void BM_Reverse(benchmark::State& s) { run(s, [](uint8_t* w, uint8_t*) { reverse_samples(w, kLength); }); }
-static void BM_Smooth(benchmark::State& s) { run(s, [](uint8_t* w, uint8_t*) { smooth_samples(w, kLength); }); }
-static void BM_Clipping(benchmark::State& s) { run(s, [](uint8_t* w, uint8_t*) { clip_samples(w, kLength, 64); }); }
+static void BM_Reverse(benchmark::State& s)
+{
+    run(s, [](uint8_t* w, uint8_t*) { reverse_samples(w, kLength); });
+}
+static void BM_Smooth(benchmark::State& s)
+{
+    run(s, [](uint8_t* w, uint8_t*) { smooth_samples(w, kLength); });
+}
+static void BM_Clipping(benchmark::State& s)
+{
+    run(s, [](uint8_t* w, uint8_t*) { clip_samples(w, kLength, 64); });
+}
 static void BM_Amplitude(benchmark::State& s)
 {
     run(s, [](uint8_t* w, uint8_t*) { amplify_samples(w, kLength, 10, nullptr); });

@@ -93,4 +93,4 @@ void BM_MouseToScreen(benchmark::State& state)
 }
 BENCHMARK(BM_MouseToScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

@@ -104,7 +104,7 @@ void load_long(benchmark::State& state, const char* name)
     }
     state.SetLabel("10 min, 44.1 kHz, 16-bit stereo WAV to 65,530 samples");
 }
-}  // namespace
+}   // namespace
 
 BENCHMARK_CAPTURE(load_long, BM_LoadTenMinuteWav, "long.wav")->Unit(benchmark::kMillisecond);
 // The same with a chunk after the data, which is never read.

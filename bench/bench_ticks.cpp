@@ -113,7 +113,7 @@ void measure(benchmark::State& state, bool card)
 void BM_TickRate_HostClock(benchmark::State& state) { measure(state, false); }
 void BM_TickRate_SoundCard(benchmark::State& state) { measure(state, true); }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_TickRate_HostClock)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_TickRate_SoundCard)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

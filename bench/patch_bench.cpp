@@ -28,7 +28,6 @@ void BM_CreatePatch(benchmark::State& state)
     smp_wave = nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 BENCHMARK(BM_CreatePatch)->DenseRange(0, 8)->Arg(10)->Unit(benchmark::kMicrosecond);
-

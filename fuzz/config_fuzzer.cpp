@@ -25,10 +25,9 @@ struct Settings {
 };
 
 signed char* const colors[] = {
-    &mouse_color,       &wave_color,          &menu_background,       &menu_text_color,
-    &menu_border_color, &selection_bar_color, &highlight_text,        &cursor_color,
-    &scope_background,  &scope_grid_color,    &status_text_color,     &status_color,
-    &main_background_color, &mode_color,
+    &mouse_color,         &wave_color,     &menu_background,       &menu_text_color,  &menu_border_color,
+    &selection_bar_color, &highlight_text, &cursor_color,          &scope_background, &scope_grid_color,
+    &status_text_color,   &status_color,   &main_background_color, &mode_color,
 };
 
 Settings settings()
@@ -55,7 +54,7 @@ void check_usable(bool sound_blaster)
     if (config_disk < 3) fuzz::check(dos::get_disk() == config_disk, "sample drive not current");
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -30,14 +30,14 @@ using Bytes = std::vector<uint8_t>;
 // which costs a filter design of about a millisecond, so fewer of them);
 // the last is taken from the input.
 const uint32_t RATES[] = {11932, 12000, 11850, 12040, 11813, 12051, 11900, 11960,
-                          11932, 12000, 11025, 12100, 8000, 22050, 44100};
+                          11932, 12000, 11025, 12100, 8000,  22050, 44100};
 
 struct Sound {
     uint16_t channels;
-    uint16_t bits;           // 8, 16, 24, 32 (64 for doubles)
+    uint16_t bits;   // 8, 16, 24, 32 (64 for doubles)
     bool floating;
     uint32_t rate;
-    Bytes data;              // the sample data as stored
+    Bytes data;   // the sample data as stored
 };
 
 void le(Bytes& b, uint64_t v, int n)
@@ -73,7 +73,7 @@ Bytes fmt_chunk(const Sound& s, bool extensible)
     if (extensible) {
         le(f, 22, 2);
         le(f, s.bits, 2);
-        le(f, 0, 4);   // no speaker positions
+        le(f, 0, 4);                    // no speaker positions
         le(f, s.floating ? 3 : 1, 4);   // the sub-format GUID: the format code, then a fixed tail
         const uint8_t guid_tail[] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
         f.insert(f.end(), std::begin(guid_tail), std::end(guid_tail));
@@ -195,15 +195,16 @@ void check_kept(const Sound& s, bool big_endian, const Decoded& d)
 {
     const std::size_t frame = s.channels * s.bits / 8;
     const std::size_t frames = std::min<std::size_t>(s.data.size() / frame, LOAD_MAX);
-    fuzz::check(d.samples.size() == frames, "kept-rate length " + std::to_string(d.samples.size()) + ", expected " +
-                                                std::to_string(frames));
+    fuzz::check(d.samples.size() == frames,
+                "kept-rate length " + std::to_string(d.samples.size()) + ", expected " + std::to_string(frames));
     for (std::size_t f = 0; f < frames; ++f) {
         double sum = 0;
         for (int c = 0; c < s.channels; ++c) sum += as_float(level(s, &s.data[f * frame + c * s.bits / 8], big_endian));
         const int want = to_byte(sum, s.channels);
         const int got = d.samples[f];
         if (got != want)
-            fuzz::fail("sample " + std::to_string(f) + " is " + std::to_string(got) + ", expected " + std::to_string(want));
+            fuzz::fail("sample " + std::to_string(f) + " is " + std::to_string(got) + ", expected " +
+                       std::to_string(want));
     }
 }
 
@@ -212,21 +213,29 @@ void check_converted(const Sound& s, const Decoded& d)
 {
     const double frames = double(s.data.size() / (s.channels * s.bits / 8));
     const double want = std::min(frames * CONVERT_RATE / s.rate, double(LOAD_MAX));
-    fuzz::check(std::fabs(double(d.samples.size()) - want) <= 2, "converted length " + std::to_string(d.samples.size()) +
-                                                                       ", expected " + std::to_string(want));
+    fuzz::check(std::fabs(double(d.samples.size()) - want) <= 2,
+                "converted length " + std::to_string(d.samples.size()) + ", expected " + std::to_string(want));
 }
 
 // libsndfile refuses a WAV file whose data begins as a WavPack or Ogg stream.
 bool foreign_data(const Bytes& data, int form)
 {
-    return form != 3 && data.size() >= 4 && (std::memcmp(data.data(), "wvpk", 4) == 0 || std::memcmp(data.data(), "OggS", 4) == 0);
+    return form != 3 && data.size() >= 4 &&
+           (std::memcmp(data.data(), "wvpk", 4) == 0 || std::memcmp(data.data(), "OggS", 4) == 0);
 }
 
-const char* const SIGNATURES[] = {"RIFF\x24\0\0\0WAVE", "RF64\xff\xff\xff\xffWAVE", "FORM\0\0\0\x20" "AIFF",
-                                  "FORM\0\0\0\x20" "AIFC", "fLaC", "OggS", "ID3"};
+const char* const SIGNATURES[] = {"RIFF\x24\0\0\0WAVE",
+                                  "RF64\xff\xff\xff\xffWAVE",
+                                  "FORM\0\0\0\x20"
+                                  "AIFF",
+                                  "FORM\0\0\0\x20"
+                                  "AIFC",
+                                  "fLaC",
+                                  "OggS",
+                                  "ID3"};
 const std::size_t SIGNATURE_LENGTHS[] = {12, 12, 12, 12, 4, 4, 3};
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -264,8 +273,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A plain 8-bit mono WAV at a kept rate has ZEB's own 44-byte header.
         own = form == 1 && !(flags & 0x06) && s.bits == 8 && s.channels == 1 && !s.floating &&
               std::fabs(s.rate / PLAYBACK_RATE - 1) <= 0.01;
-        if (form == 3) file = aiff(s, past_end);
-        else file = wav(s, (flags & 0x04) != 0, (flags & 0x02) != 0, past_end, form == 2);
+        if (form == 3)
+            file = aiff(s, past_end);
+        else
+            file = wav(s, (flags & 0x04) != 0, (flags & 0x02) != 0, past_end, form == 2);
         big_endian = form == 3;
         built = true;
         // Now and then cut short anywhere: the header, or into the data.
@@ -295,8 +306,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(!d.ok, "a rate below 1,000 Hz was taken");
         } else if (s.data.size() >= frame && !foreign_data(s.data, form)) {
             fuzz::check(d.ok, "a whole file refused: " + d.reason);
-            if (std::fabs(s.rate / PLAYBACK_RATE - 1) <= 0.01) check_kept(s, big_endian, d);
-            else check_converted(s, d);
+            if (std::fabs(s.rate / PLAYBACK_RATE - 1) <= 0.01)
+                check_kept(s, big_endian, d);
+            else
+                check_converted(s, d);
         }
     }
 
@@ -310,7 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const long length = dos::file_length(handle);
         const SampleRead r = read_sample(handle, length, plan_load(length, true));
         dos::close(handle);
-        fuzz::check((r.outcome == SampleRead::ok) == d.ok && r.decoded == d.ok, "the DOS layer's reading decides otherwise");
+        fuzz::check((r.outcome == SampleRead::ok) == d.ok && r.decoded == d.ok,
+                    "the DOS layer's reading decides otherwise");
         fuzz::check(r.samples == d.samples && r.cut == d.cut && r.reason == d.reason,
                     "the DOS layer's reading gives other samples");
     }

@@ -86,8 +86,7 @@ struct Rig {
         switch_on(nullptr);
         machine.reset();
         std::error_code ec;
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir, ec);
         std::filesystem::remove_all(outside, ec);
     }
@@ -99,7 +98,7 @@ Rig& rig()
     return r;
 }
 
-}  // namespace
+}   // namespace
 
 Machine& machine() { return *rig().machine; }
 const std::filesystem::path& scratch() { return rig().dir; }
@@ -181,8 +180,8 @@ void check_outside()
     check(entries == 1, "the file outside the scratch directory was removed");
     const Untouched now = untouched(r.outside_file);
     const Untouched& was = r.outside_state;
-    check(now.inode == was.inode && now.mode == was.mode && now.size == was.size &&
-              same(now.modified, was.modified) && same(now.changed, was.changed),
+    check(now.inode == was.inode && now.mode == was.mode && now.size == was.size && same(now.modified, was.modified) &&
+              same(now.changed, was.changed),
           "the file outside the scratch directory was written, replaced or changed");
     char bytes[128];
     const int fd = ::open(r.outside_file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -237,7 +236,7 @@ std::vector<TempEntry> consume_temp_entries(FuzzedDataProvider& in)
 
 bool temp_entry_listed(const TempEntry& e, const std::string& extension)
 {
-    if (e.name[0] == '.') return false;                  // hidden
+    if (e.name[0] == '.') return false;   // hidden
     if (e.kind == TempKind::directory || e.kind == TempKind::link_nowhere) return false;
     const bool every = extension.substr(0, 3).find('*') != std::string::npos;
     return every || ref::matches("*." + extension, e.name);
@@ -288,4 +287,4 @@ void fail(const std::string& what)
     std::abort();
 }
 
-}  // namespace fuzz
+}   // namespace fuzz

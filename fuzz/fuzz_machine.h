@@ -42,9 +42,9 @@ void empty_dir(const std::filesystem::path& dir);
 // A directory beside the scratch directory that no run may write: it holds
 // one file, the target of links that fuzzed directories hold.
 const std::filesystem::path& outside();
-const std::filesystem::path& outside_file();        // the file there
-std::filesystem::path outside_nowhere();             // a name there that must stay free
-const std::string& outside_content();                // what the file holds
+const std::filesystem::path& outside_file();   // the file there
+std::filesystem::path outside_nowhere();       // a name there that must stay free
+const std::string& outside_content();          // what the file holds
 // Fails the run when anything in outside() was written, replaced, added
 // or removed.
 void check_outside();
@@ -102,10 +102,10 @@ inline void check(bool ok, const char* what)
 // For a message that takes work to make (names put together): `what()` is
 // called only when the check fails, as most checks run for every entry.
 template <typename What>
-    requires std::invocable<What&>
+requires std::invocable<What&>
 void check(bool ok, What&& what)
 {
     if (!ok) fail(what());
 }
 
-}  // namespace fuzz
+}   // namespace fuzz

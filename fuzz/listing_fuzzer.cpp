@@ -33,18 +33,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum Kind { FILE_OK, DIR_OK, DIR_LOCKED, FILE_LOCKED, MANY_FILES, MANY_DIRS, LINK_DANGLING, LINK_LOOP, TEMP_NAME, KINDS };
+enum Kind {
+    FILE_OK,
+    DIR_OK,
+    DIR_LOCKED,
+    FILE_LOCKED,
+    MANY_FILES,
+    MANY_DIRS,
+    LINK_DANGLING,
+    LINK_LOOP,
+    TEMP_NAME,
+    KINDS
+};
 constexpr std::size_t NAME_MAX_BYTES = 255;
 constexpr int ENTRIES_MAX = 260;
 
 struct Made {
     bool dir = false;
     bool locked = false;
-    bool link = false;              // a link that leads nowhere: never listed
-    uint32_t size = 0;              // of a file (set when it is made), or of the file outside a link leads to
-    std::string target;             // where a link leads ("" for no link)
-    const Made* same_as = nullptr;  // for a link to a file of the directory: that file
-    int pooled = -1;                // the pool file that a plain file is a name of
+    bool link = false;               // a link that leads nowhere: never listed
+    uint32_t size = 0;               // of a file (set when it is made), or of the file outside a link leads to
+    std::string target;              // where a link leads ("" for no link)
+    const Made* same_as = nullptr;   // for a link to a file of the directory: that file
+    int pooled = -1;                 // the pool file that a plain file is a name of
     bool plain() const { return !dir && !locked && !link && target.empty(); }
     uint32_t file_size() const { return same_as != nullptr ? same_as->size : size; }
 };
@@ -113,7 +124,8 @@ FUZZ_UNTRACED void plan_temp(const std::string& run, const std::string& letters,
                              fuzz::TempKind kind, const std::string& last_file, Entries& want)
 {
     uint64_t bits = 0;
-    for (std::size_t i = 0; i < letters.size() && i < 8; ++i) bits |= uint64_t{static_cast<uint8_t>(letters[i])} << (8 * i);
+    for (std::size_t i = 0; i < letters.size() && i < 8; ++i)
+        bits |= uint64_t{static_cast<uint8_t>(letters[i])} << (8 * i);
     const std::string name = fuzz::temp_name(form, bits);
     if (want.contains(std::string_view(name)) || (kind == fuzz::TempKind::link_in && last_file.empty())) return;
     Made m;
@@ -256,7 +268,8 @@ FUZZ_UNTRACED void build(const std::string& run, Entries& want)
         }
         bool is_dir = e->d_type == DT_DIR;
         struct stat st {};
-        if (e->d_type == DT_UNKNOWN) is_dir = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        if (e->d_type == DT_UNKNOWN)
+            is_dir = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         stale.emplace_back(Name(name, &run_storage()), is_dir);
     }
     for (const auto& [name, is_dir] : stale) {   // the directories are empty: no permissions needed
@@ -430,9 +443,8 @@ FUZZ_UNTRACED void check_list(const FileEntry* list, int count, const Entries& m
                         [&] { return "file \"" + e.name + "\" has a wrong attribute"; });
         }
     }
-    fuzz::check(files == files_fit, [&] {
-        return "files listed: " + std::to_string(files) + ", expected " + std::to_string(files_fit);
-    });
+    fuzz::check(files == files_fit,
+                [&] { return "files listed: " + std::to_string(files) + ", expected " + std::to_string(files_fit); });
     fuzz::check(dirs == dirs_fit, [&] {
         return "directories listed: " + std::to_string(dirs) + ", expected " + std::to_string(dirs_fit);
     });
@@ -440,7 +452,8 @@ FUZZ_UNTRACED void check_list(const FileEntry* list, int count, const Entries& m
 }
 
 // The names shown lead back to the same files and directories.
-FUZZ_UNTRACED void check_names_lead_back(const FileEntry* list, int count, const Entries& made, const std::string& run_dos)
+FUZZ_UNTRACED void check_names_lead_back(const FileEntry* list, int count, const Entries& made,
+                                         const std::string& run_dos)
 {
     const std::string& outside_file = fuzz::outside_file().native();
     const std::string& outside_content = fuzz::outside_content();
@@ -487,7 +500,8 @@ FUZZ_UNTRACED void check_names_lead_back(const FileEntry* list, int count, const
                 same = start.size() == std::min<std::size_t>(m.file_size(), sizeof bytes) &&
                        std::all_of(start.begin(), start.end(), [](char c) { return c == '\0'; });
             }
-            fuzz::check(size == m.file_size() && got >= 0 && same, [&] { return "\"" + e.name + "\" opened another file"; });
+            fuzz::check(size == m.file_size() && got >= 0 && same,
+                        [&] { return "\"" + e.name + "\" opened another file"; });
         }
     }
 }
@@ -505,7 +519,7 @@ const std::string& run_dir_dos()
     return dos;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

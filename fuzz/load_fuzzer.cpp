@@ -29,8 +29,12 @@ struct Form {
     const char* suffix;      // what ends a fuzzed name that it lists
 };
 const Form forms[] = {
-    {"SMP", "F.SMP", ".SMP"}, {"WAV", "F.WAV", ".WAV"}, {"wav", "F.wav", ".wAv"},
-    {"*", "F.BIN", ""},       {"S*", "G", ".s"},        {"RAW", "x.raw", ".raw"},
+    {"SMP", "F.SMP", ".SMP"},
+    {"WAV", "F.WAV", ".WAV"},
+    {"wav", "F.wav", ".wAv"},
+    {"*", "F.BIN", ""},
+    {"S*", "G", ".s"},
+    {"RAW", "x.raw", ".raw"},
     {"Wav", "F.WAV", ".WAV"},
     {"SMP", "Long name, with spaces and more than twelve characters.smp", ".smp"},
     {"WAV", "Mixed Case \xc3\xa9t\xc3\xa9.Wav", ".Wav"},
@@ -57,7 +61,7 @@ FUZZ_UNTRACED long first_difference(const std::vector<uint8_t>& file, long offse
 
 void run(const uint8_t* data, size_t size);
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -145,8 +149,10 @@ void run(const uint8_t* data, size_t size)
         if (!d.ok) {
             fuzz::check(!d.reason.empty(), "an undecodable file without a reason");
             fuzz::check(length == old_length && smp_name[0] == '\0', "an undecodable file changed the sample");
-            fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0, "an undecodable file changed the sample");
-            fuzz::check(std::string(wav_header, sizeof wav_header) == header_before, "an undecodable file changed the header");
+            fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
+                        "an undecodable file changed the sample");
+            fuzz::check(std::string(wav_header, sizeof wav_header) == header_before,
+                        "an undecodable file changed the header");
             return;
         }
         const size_t n = d.samples.size();
@@ -155,8 +161,10 @@ void run(const uint8_t* data, size_t size)
         const bool told = fuzz::machine().console.captured().find(": cut to 5.49 seconds\n") != std::string::npos;
         fuzz::check(told == d.cut, "the cut message does not match the cut");
         fuzz::check(name == smp_name && wave_pos == 0, "name or position not set");
-        fuzz::check(n == 0 || std::memcmp(smp_wave, d.samples.data(), n) == 0, "decoded samples differ (signed form applied?)");
-        fuzz::check(std::memcmp(smp_wave + n, before.data() + n, BLOCK_SIZE - n) == 0, "bytes beyond the new length changed");
+        fuzz::check(n == 0 || std::memcmp(smp_wave, d.samples.data(), n) == 0,
+                    "decoded samples differ (signed form applied?)");
+        fuzz::check(std::memcmp(smp_wave + n, before.data() + n, BLOCK_SIZE - n) == 0,
+                    "bytes beyond the new length changed");
         const auto own = wav_header_bytes(static_cast<uint16_t>(n));
         const void* header = d.own_form ? static_cast<const void*>(file.data()) : own.data();
         fuzz::check(std::memcmp(wav_header, header, HEADER) == 0, "header not the file's own or the one a save writes");
@@ -188,4 +196,4 @@ void run(const uint8_t* data, size_t size)
     }
 }
 
-}  // namespace
+}   // namespace

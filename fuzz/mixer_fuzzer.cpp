@@ -27,7 +27,10 @@ struct Form {
     const char* suffix;   // what ends a fuzzed name that is listed
 };
 const Form forms[] = {
-    {"SMP", "M.SMP", ".SMP"}, {"WAV", "M.WAV", ".WAV"}, {"wav", "M.wav", ".wav"}, {"*", "Mix me", ""},
+    {"SMP", "M.SMP", ".SMP"},
+    {"WAV", "M.WAV", ".WAV"},
+    {"wav", "M.wav", ".wav"},
+    {"*", "Mix me", ""},
     {"SMP", "Mixed \xc3\xa9 name with spaces.smp", ".smp"},
 };
 constexpr size_t HEADER = 44;
@@ -49,7 +52,7 @@ FUZZ_UNTRACED long first_not_average(const std::vector<uint8_t>& source, size_t 
 
 void run(const uint8_t* data, size_t size);
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -103,7 +106,7 @@ void run(const uint8_t* data, size_t size)
         if (fuzz::temp_entry_listed(t, form.extension) && ref::compare(t.name, name) < 0) ++row;
     }
 
-    sample_mode = flags & 1;   // makes no difference to mixing
+    sample_mode = flags & 1;     // makes no difference to mixing
     zoomed = (flags & 6) == 6;   // the whole view draws every sample: one run in four
     std::strcpy(sample_ext, form.extension);
     length = old_length;
@@ -146,7 +149,8 @@ void run(const uint8_t* data, size_t size)
     fuzz::check(std::memcmp(smp_wave + mixed, before.data() + mixed, BLOCK_SIZE - mixed) == 0,
                 "bytes beyond the mixed part changed");
     fuzz::check(reverted == 1 && undo_length == old_length, "no undo snapshot of the whole sample");
-    fuzz::check(std::memcmp(revert_buffer, before.data(), old_length) == 0, "undo snapshot differs from the sample before");
+    fuzz::check(std::memcmp(revert_buffer, before.data(), old_length) == 0,
+                "undo snapshot differs from the sample before");
 }
 
-}  // namespace
+}   // namespace

@@ -18,7 +18,7 @@ std::string no_nul(std::string s)
     std::replace(s.begin(), s.end(), '\0', '0');
     return s;
 }
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

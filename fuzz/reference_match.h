@@ -86,4 +86,4 @@ FUZZ_UNTRACED inline bool addressable(std::string_view name)
     return !(name.size() >= 2 && letter && name[1] == ':');
 }
 
-}  // namespace ref
+}   // namespace ref

@@ -52,6 +52,7 @@ def main():
     out.append("// The format of the Font data in this distribution was originally created")
     out.append("// by James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica,")
     out.append("// MA 01821 (mit-eddie!ci-dandelion!hurt).")
+    out.append("// clang-format off")
     out.append('#include "machine/graphics/stroked_font.h"')
     out.append("")
     out.append("namespace stroked_font {")

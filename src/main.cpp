@@ -2,7 +2,4 @@
 #include "machine/host/sdl_host.h"
 #include "startup/zeb_main.h"
 
-int main()
-{
-    return run_in_window(zeb_main, MachineConfig{});
-}
+int main() { return run_in_window(zeb_main, MachineConfig{}); }

@@ -8,7 +8,7 @@
 
 namespace {
 void silence(void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); }
-}  // namespace
+}   // namespace
 
 int main()
 {

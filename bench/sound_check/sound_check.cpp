@@ -55,10 +55,7 @@ const Device* device = nullptr;
 Result result;
 double host_begin = 0;
 
-double host_now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double host_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 uint16_t make_tone()
 {
@@ -116,7 +113,7 @@ int usage()
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -161,13 +158,17 @@ int main(int argc, char** argv)
     });
     const int budget = kHangSeconds + static_cast<int>(2 * kSettleMs / 1000) + static_cast<int>(kSeconds);
     if (status.wait_for(std::chrono::seconds(budget)) != std::future_status::ready) {
-        std::fprintf(stderr, "zeb_sound_check: the program thread did not finish within %d s (machine time %.3f s, "
-                             "%llu ticks); switching the machine off\n",
+        std::fprintf(stderr,
+                     "zeb_sound_check: the program thread did not finish within %d s (machine time %.3f s, "
+                     "%llu ticks); switching the machine off\n",
                      budget, machine.clock.now(), static_cast<unsigned long long>(machine.ticks.ticks()));
         const AudioRing::Stats hung = ring->stats();
-        std::fprintf(stderr, "zeb_sound_check: the card took %llu frames in %llu callbacks; the ring was given %llu, overflowed %llu, bridged %llu\n",
+        std::fprintf(stderr,
+                     "zeb_sound_check: the card took %llu frames in %llu callbacks; the ring was given %llu, "
+                     "overflowed %llu, bridged %llu\n",
                      static_cast<unsigned long long>(ring->consumed()), static_cast<unsigned long long>(hung.callbacks),
-                     static_cast<unsigned long long>(ring->written()), static_cast<unsigned long long>(hung.overflowed), static_cast<unsigned long long>(hung.bridged));
+                     static_cast<unsigned long long>(ring->written()), static_cast<unsigned long long>(hung.overflowed),
+                     static_cast<unsigned long long>(hung.bridged));
         machine.switch_off();
         if (status.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             std::fprintf(stderr, "zeb_sound_check: the program thread does not stop; giving up\n");
@@ -183,15 +184,16 @@ int main(int argc, char** argv)
     switch_on(nullptr);
 
     if (!result.played) {
-        std::fprintf(stderr, "zeb_sound_check: the machine halted (status %d) before the playback ended\n", halt_status);
+        std::fprintf(stderr, "zeb_sound_check: the machine halted (status %d) before the playback ended\n",
+                     halt_status);
         return 3;
     }
     const AudioRing::Stats& s = result.ring;
     const double expected = double(length) * kTimerSpeed / Clock::kHz;
     std::printf("playback: %.3f s after start; %u samples, machine time %.4f s (expected %.4f s), host time %.4f s, "
                 "%llu ticks\n",
-                result.host_start, static_cast<unsigned>(length), result.machine_seconds, expected,
-                result.host_seconds, static_cast<unsigned long long>(result.ticks));
+                result.host_start, static_cast<unsigned>(length), result.machine_seconds, expected, result.host_seconds,
+                static_cast<unsigned long long>(result.ticks));
     std::printf("ring: %llu callbacks of %d frames (%.2f ms; the block SDL asks for), %llu frames\n",
                 static_cast<unsigned long long>(s.callbacks), s.block, 1000.0 * s.block / AudioRing::kRate,
                 static_cast<unsigned long long>(s.frames));
@@ -204,8 +206,8 @@ int main(int argc, char** argv)
     std::printf("stats device=%s machine_s=%.4f host_s=%.4f ticks=%llu callbacks=%llu block=%d dropouts=%llu "
                 "bridged=%llu overflowed=%llu lead_mean_ms=%.2f lead_worst_ms=%.2f lead_least_ms=%.2f\n",
                 device->name, result.machine_seconds, result.host_seconds,
-                static_cast<unsigned long long>(result.ticks), static_cast<unsigned long long>(s.callbacks),
-                s.block, static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
+                static_cast<unsigned long long>(result.ticks), static_cast<unsigned long long>(s.callbacks), s.block,
+                static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
                 static_cast<unsigned long long>(s.overflowed), s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms);
     return 0;
 }

@@ -12,18 +12,30 @@
 
 namespace {
 
-const char* color_notes[] = {"mouse color", "waveform color", "menu background", "menu text",
-                             "menu border", "highlight text", "cursor color", "scope background",
-                             "scope grid", "status text", "prompt", "main background", "modes",
-                             "use new colors", "", "load colors   default"};
+const char* color_notes[] = {"mouse color",
+                             "waveform color",
+                             "menu background",
+                             "menu text",
+                             "menu border",
+                             "highlight text",
+                             "cursor color",
+                             "scope background",
+                             "scope grid",
+                             "status text",
+                             "prompt",
+                             "main background",
+                             "modes",
+                             "use new colors",
+                             "",
+                             "load colors   default"};
 constexpr int ROWS = 13;
 constexpr int MENU_BACKGROUND_ROW = 2, MENU_TEXT_ROW = 3, MAIN_BACKGROUND_ROW = 11;
 
 // The colour each row edits, in the order of the labels.
 signed char* const row_colors[ROWS] = {
-    &mouse_color,      &wave_color,       &menu_background,  &menu_text_color, &menu_border_color,
-    &highlight_text,   &cursor_color,     &scope_background, &scope_grid_color, &status_text_color,
-    &status_color,     &main_background_color, &mode_color,
+    &mouse_color,  &wave_color,       &menu_background,  &menu_text_color,   &menu_border_color, &highlight_text,
+    &cursor_color, &scope_background, &scope_grid_color, &status_text_color, &status_color,      &main_background_color,
+    &mode_color,
 };
 
 void paint_swatch(int row)
@@ -56,8 +68,7 @@ void step_down(int row)
     --color;
     // Menu text never takes the colour of its background, and the main
     // background skips light grey.
-    if ((row == MENU_BACKGROUND_ROW || row == MENU_TEXT_ROW) &&
-        (menu_background & 15) == (menu_text_color & 15))
+    if ((row == MENU_BACKGROUND_ROW || row == MENU_TEXT_ROW) && (menu_background & 15) == (menu_text_color & 15))
         --color;
     if (row == MAIN_BACKGROUND_ROW && (main_background_color & 15) == 7) --color;
 }
@@ -83,7 +94,7 @@ void rebuild_screen()
     position_routine(1, 0);
 }
 
-}  // namespace
+}   // namespace
 
 void show_colors()
 {

@@ -2,4 +2,4 @@
 #pragma once
 
 void colors_config();
-void show_colors();     // paints the thirteen swatches in their current colours
+void show_colors();   // paints the thirteen swatches in their current colours

@@ -11,7 +11,7 @@
 namespace {
 
 const char CONFIG_NAME[] = "zeb.cfg";
-constexpr long READ_LIMIT = 1L << 20;     // a settings file is a few hundred bytes
+constexpr long READ_LIMIT = 1L << 20;   // a settings file is a few hundred bytes
 
 // The start directory as a DOS path ending in "\". The file is always
 // named by this whole path: never one that happens to be current.
@@ -96,7 +96,7 @@ bool write_file(const std::string& bytes)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 void auto_config()
 {

@@ -56,6 +56,7 @@ public:
         next(rest);
         return true;
     }
+
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
@@ -84,20 +85,16 @@ bool parse_number(std::string_view line, int& value)
 }
 
 signed char* const color_lines[] = {
-    &mouse_color,       &wave_color,          &menu_background,       &menu_text_color,
-    &menu_border_color, &selection_bar_color, &highlight_text,        &cursor_color,
-    &scope_background,  &scope_grid_color,    &status_text_color,     &status_color,
-    &main_background_color, &mode_color,
+    &mouse_color,         &wave_color,     &menu_background,       &menu_text_color,  &menu_border_color,
+    &selection_bar_color, &highlight_text, &cursor_color,          &scope_background, &scope_grid_color,
+    &status_text_color,   &status_color,   &main_background_color, &mode_color,
 };
 
 constexpr int DRIVES = 26;   // A: to Z:
 
-}  // namespace
+}   // namespace
 
-bool ext_char_allowed(int c)
-{
-    return ((c >= 0x30 && c <= 0x7A) || c == '*') && c != '\\';
-}
+bool ext_char_allowed(int c) { return ((c >= 0x30 && c <= 0x7A) || c == '*') && c != '\\'; }
 
 std::string config_text()
 {

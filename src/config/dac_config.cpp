@@ -13,7 +13,7 @@ namespace {
 
 // Base ports offered for the card; 0 is "no Sound Blaster". 99 ends the list.
 const int sb_ports[] = {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290,
-                        0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C, 0, 99};
+                        0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C, 0,     99};
 
 void show_port(int color)
 {
@@ -37,7 +37,7 @@ int device_at(int x, int y)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 void dac_config()
 {

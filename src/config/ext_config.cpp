@@ -17,7 +17,7 @@ void frame(int p, int color)
     gfx::rectangle(389 + p, 364, 397 + p, 375);
 }
 
-}  // namespace
+}   // namespace
 
 void ext_config()
 {
@@ -40,8 +40,7 @@ void ext_config()
                 frame(p, menu_background);
                 p -= 8;
                 frame(p, status_color);
-            } else if (scan == SCAN_RIGHT && p < 16 &&
-                       p / 8 < static_cast<int>(std::strlen(sample_ext))) {
+            } else if (scan == SCAN_RIGHT && p < 16 && p / 8 < static_cast<int>(std::strlen(sample_ext))) {
                 // The cursor stays on the text or just after it, so that
                 // no gap can open inside the extension.
                 frame(p, menu_background);

@@ -8,7 +8,7 @@
 
 namespace {
 const char* mode_text() { return sample_mode == 0 ? "PC samples" : "AMIGA samples"; }
-}
+}   // namespace
 
 void sample_config()
 {

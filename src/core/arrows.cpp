@@ -14,14 +14,8 @@ void arrow(int x, int y, int dir)
         gfx::line(x - spread, y + dir * k, x + spread, y + dir * k);
     }
 }
-}  // namespace
+}   // namespace
 
-void draw_up_arrow(int x, int y)
-{
-    arrow(x, y, 1);
-}
+void draw_up_arrow(int x, int y) { arrow(x, y, 1); }
 
-void draw_down_arrow(int x, int y)
-{
-    arrow(x, y, -1);
-}
+void draw_down_arrow(int x, int y) { arrow(x, y, -1); }

@@ -17,8 +17,7 @@ void display()
     gfx::clear_device();
 
     // The pointer's wavy tail.
-    for (int i = 0; i <= 16; ++i)
-        cursor_data[i] = static_cast<signed char>(4 + 4 * std::sin(0.75 * i));
+    for (int i = 0; i <= 16; ++i) cursor_data[i] = static_cast<signed char>(4 + 4 * std::sin(0.75 * i));
     save_x = save_y = 0;
 
     gfx::set_color(menu_border_color);
@@ -53,8 +52,7 @@ void display()
     gfx::flood_fill(0, 0, menu_border_color);
     draw_scope_frame(true);
 
-    for (int i = 0; status_notes[i][0] != '@'; ++i)
-        shadow_text(220, 290 + 10 * i, status_notes[i], menu_text_color);
+    for (int i = 0; status_notes[i][0] != '@'; ++i) shadow_text(220, 290 + 10 * i, status_notes[i], menu_text_color);
 
     messages(1, 1);
 

@@ -22,5 +22,7 @@ void reset_effect_parameters()
 }
 
 namespace {
-struct InitialValues { InitialValues() { reset_effect_parameters(); } } initial_values;
-}
+struct InitialValues {
+    InitialValues() { reset_effect_parameters(); }
+} initial_values;
+}   // namespace

@@ -10,23 +10,19 @@ namespace {
 struct Panel {
     const char* const* items;
     int x0, y0;
-    int width;        // box reaches x0 + width; the erased area 5 further
-    int box_depth;    // box reaches y0 + box_depth
-    int erase_depth;  // erased area reaches y0 + erase_depth
+    int width;         // box reaches x0 + width; the erased area 5 further
+    int box_depth;     // box reaches y0 + box_depth
+    int erase_depth;   // erased area reaches y0 + erase_depth
 };
 
 const Panel* panel(int group)
 {
     static const Panel panels[6] = {
-        {orders_1, 15, 295, 150, 100, 135},
-        {edit_notes, 25, 305, 150, 100, 105},
-        {fx_notes, 35, 315, 150, 125, 130},
-        {math_notes, 35, 290, 150, 40, 55},
-        {options, 20, 360, 290, 80, 85},
-        {more_fx_notes, 45, 325, 150, 130, 135},
+        {orders_1, 15, 295, 150, 100, 135}, {edit_notes, 25, 305, 150, 100, 105},
+        {fx_notes, 35, 315, 150, 125, 130}, {math_notes, 35, 290, 150, 40, 55},
+        {options, 20, 360, 290, 80, 85},    {more_fx_notes, 45, 325, 150, 130, 135},
     };
-    if (group < 1 || group > 6)
-        return nullptr;
+    if (group < 1 || group > 6) return nullptr;
     return &panels[group - 1];
 }
 
@@ -52,27 +48,22 @@ void configuration_values()
     gfx::out_text_xy(DIR_X, 370, shown_dir().c_str());
     gfx::out_text_xy(170, 380, sample_mode == 0 ? "PC samples" : "AMIGA samples");
     gfx::out_text_xy(170, 390, sample_ext);
-    if (dac_mode >= 0 && dac_mode < 7)
-        gfx::out_text_xy(170, 400, dac_modes[dac_mode]);
+    if (dac_mode >= 0 && dac_mode < 7) gfx::out_text_xy(170, 400, dac_modes[dac_mode]);
     if (dac_mode == 5) {
         std::snprintf(text, sizeof text, "%3X", static_cast<unsigned>(sb_port));
         gfx::out_text_xy(270, 400, text);
     }
 }
-}  // namespace
+}   // namespace
 
 void messages(int group, int mode)
 {
     const Panel* p = panel(group);
-    if (!p)
-        return;
+    if (!p) return;
     if (mode == 1) {
-        shadow_box(p->x0 - 5, p->y0 - 5, p->x0 + p->width, p->y0 + p->box_depth, 5, menu_background,
-                   menu_border_color);
-        for (int i = 0; p->items[i][0] != '@'; ++i)
-            shadow_text(p->x0, p->y0 + 10 * i, p->items[i], menu_text_color);
-        if (group == 5)
-            configuration_values();
+        shadow_box(p->x0 - 5, p->y0 - 5, p->x0 + p->width, p->y0 + p->box_depth, 5, menu_background, menu_border_color);
+        for (int i = 0; p->items[i][0] != '@'; ++i) shadow_text(p->x0, p->y0 + 10 * i, p->items[i], menu_text_color);
+        if (group == 5) configuration_values();
     } else if (mode == 0) {
         gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);
         gfx::bar(p->x0 - 5, p->y0 - 5, p->x0 + p->width + 5, p->y0 + p->erase_depth);

@@ -20,7 +20,9 @@ void reset_patch_settings()
 }
 
 namespace {
-struct InitialSettings { InitialSettings() { reset_patch_settings(); } } initial_settings;
-}
+struct InitialSettings {
+    InitialSettings() { reset_patch_settings(); }
+} initial_settings;
+}   // namespace
 
-}  // namespace synth
+}   // namespace synth

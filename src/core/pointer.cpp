@@ -11,8 +11,7 @@ void mouse_spot(int x, int y)
         mouse_toggle = 1;
         return;
     }
-    if (mouse_toggle == 1)
-        gfx::put_image(save_x, save_y, save_pic, gfx::COPY_PUT);
+    if (mouse_toggle == 1) gfx::put_image(save_x, save_y, save_pic, gfx::COPY_PUT);
 
     const int cx = x - 10;
     const int cy = y - 4;
@@ -23,14 +22,11 @@ void mouse_spot(int x, int y)
     // Tail: three strokes of the stored wave.
     gfx::set_color(mouse_color);
     gfx::move_to(cx + 5, cy + 4);
-    for (int i = 0; i <= 15; ++i)
-        gfx::line_to(cx + 5 + i, cy + cursor_data[i]);
+    for (int i = 0; i <= 15; ++i) gfx::line_to(cx + 5 + i, cy + cursor_data[i]);
     gfx::move_to(cx + 5, cy + 5);
-    for (int i = 0; i <= 15; ++i)
-        gfx::line_to(cx + 5 + i, cy + 1 + cursor_data[i]);
+    for (int i = 0; i <= 15; ++i) gfx::line_to(cx + 5 + i, cy + 1 + cursor_data[i]);
     gfx::move_to(cx + 6, cy + 5);
-    for (int i = 0; i <= 14; ++i)
-        gfx::line_to(cx + 6 + i, cy + 1 + cursor_data[i]);
+    for (int i = 0; i <= 14; ++i) gfx::line_to(cx + 6 + i, cy + 1 + cursor_data[i]);
 
     // Arrowhead: a black outline filled with the pointer colour. Where the
     // screen under it is black the fill finds no room and only the outline

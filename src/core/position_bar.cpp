@@ -6,17 +6,14 @@
 #include "machine/machine.h"
 
 namespace {
-void whole_indicator(const BarGeometry& g)
-{
-    gfx::rectangle(g.left + 1, 267, g.right - 1, 277);
-}
+void whole_indicator(const BarGeometry& g) { gfx::rectangle(g.left + 1, 267, g.right - 1, 277); }
 
 void window_indicator(const BarGeometry& g)
 {
     const int left = window_indicator_left(g, wave_pos);
     gfx::rectangle(left, 267, left + g.ptr_size - 1, 277);
 }
-}  // namespace
+}   // namespace
 
 void position_routine(int mode, unsigned play_pos)
 {
@@ -51,7 +48,6 @@ void position_routine(int mode, unsigned play_pos)
         gfx::line(x, 267, x, 277);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }

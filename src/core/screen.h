@@ -2,9 +2,9 @@
 #pragma once
 
 void display();
-void draw_wave(unsigned mode);                      // 1 draws, 0 erases
-void update_status(signed char mode);               // 1 draws, 0 erases
-void position_routine(int mode, unsigned play_pos); // modes 0 to 4
+void draw_wave(unsigned mode);                        // 1 draws, 0 erases
+void update_status(signed char mode);                 // 1 draws, 0 erases
+void position_routine(int mode, unsigned play_pos);   // modes 0 to 4
 void whole_view();
 void shift_left();
 void shift_right();

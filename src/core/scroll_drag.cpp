@@ -10,12 +10,10 @@
 
 void check_for_scroll(int x, int y, int buttons)
 {
-    if (zoomed == 1)
-        return;
+    if (zoomed == 1) return;
     const BarGeometry g = bar_geometry(length);
     const int indicator = window_indicator_left(g, wave_pos);
-    if (!(x >= g.left && x <= g.right && y >= 265 && y <= 279 && (buttons & 0x01)))
-        return;
+    if (!(x >= g.left && x <= g.right && y >= 265 && y <= 279 && (buttons & 0x01))) return;
 
     mouse_toggle = 99;
     mouse_spot(x, y);
@@ -25,10 +23,8 @@ void check_for_scroll(int x, int y, int buttons)
     int last_x = 0;
     for (;;) {
         const mouse::Status m = mouse::status();
-        if (!(m.buttons & 0x01))
-            break;
-        if (m.x == last_x)
-            continue;
+        if (!(m.buttons & 0x01)) break;
+        if (m.x == last_x) continue;
         last_x = m.x;
         draw_wave(0);
         char text[80];

@@ -64,20 +64,28 @@ int16_t bi;
 int32_t bl;
 int duration_test;
 
-const char* orders_1[] = {"Load file", "Save file", "Configure...", "\x11 pan left", "\x10 pan right",
-                          "Edit...", "Play sample", "Whole sample view", "Quit", "@"};
-const char* edit_notes[] = {"Play sample", "FX...", "Patches...", "Redraw", "Edit...",
-                            "New wave", "Free form", "Mix..", "Quit", "@"};
-const char* fx_notes[] = {"Play sample", "Chorus...", "Echo...", "Reverse", "Smooth", "Clipping...",
-                          "Amplitude...", "Compress", "Expand", "UNDO", "More FX", "Quit", "@"};
-const char* more_fx_notes[] = {"Play Sample", "Noise", "Flange...", "Limiter...", "Distortion...",
-                               "Fade Out...", "Slewer...", "??????...", "UNDO", "Quit", "@"};
+const char* orders_1[] = {"Load file", "Save file",   "Configure...",      "\x11 pan left", "\x10 pan right",
+                          "Edit...",   "Play sample", "Whole sample view", "Quit",          "@"};
+const char* edit_notes[] = {"Play sample", "FX...",     "Patches...", "Redraw", "Edit...",
+                            "New wave",    "Free form", "Mix..",      "Quit",   "@"};
+const char* fx_notes[] = {"Play sample", "Chorus...",    "Echo...",  "Reverse", "Smooth",
+                          "Clipping...", "Amplitude...", "Compress", "Expand",  "UNDO",
+                          "More FX",     "Quit",         "@"};
+const char* more_fx_notes[] = {"Play Sample",   "Noise",       "Flange...", "Limiter...",
+                               "Distortion...", "Fade Out...", "Slewer...", "??????...",
+                               "UNDO",          "Quit",        "@"};
 const char* math_notes[] = {"Play sample", "Whole sample view", "Create Sample", "Quit", "@"};
-const char* options[] = {"Current configuration:", "Sample path......", "Sample mode......",
-                         "Sample Extension.", "Sound device.....", "Colors", "Quit", "@"};
+const char* options[] = {"Current configuration:",
+                         "Sample path......",
+                         "Sample mode......",
+                         "Sample Extension.",
+                         "Sound device.....",
+                         "Colors",
+                         "Quit",
+                         "@"};
 const char* status_notes[] = {"File:", "Size:", "Position:", "@"};
-const char* dac_modes[7] = {"DAC on LPT1", "DAC on LPT2", "Stereo DAC LPT1", "Stereo DAC LPT2",
-                            "DAC: LPT1 & LPT2", "SoundBlaster", "Quit"};
+const char* dac_modes[7] = {"DAC on LPT1",  "DAC on LPT2", "Stereo DAC LPT1", "Stereo DAC LPT2", "DAC: LPT1 & LPT2",
+                            "SoundBlaster", "Quit"};
 
 namespace {
 // The variables of this file; the effects' and the patches' settings have
@@ -140,8 +148,10 @@ void reset_core_state()
 }
 
 // Initial values hold before main runs, as for a fresh program.
-struct InitialValues { InitialValues() { reset_core_state(); } } initial_values;
-}  // namespace
+struct InitialValues {
+    InitialValues() { reset_core_state(); }
+} initial_values;
+}   // namespace
 
 void reset_state()
 {

@@ -11,8 +11,7 @@
 
 void update_status(signed char mode)
 {
-    if (mode != 0 && mode != 1)
-        return;
+    if (mode != 0 && mode != 1) return;
     // Only the drawn copy of a long host name is cut, short of the "Buffer
     // usage" panel at x 420; drawing and erasing cut it alike.
     constexpr std::size_t shown_name = 19;
@@ -23,7 +22,10 @@ void update_status(signed char mode)
     char position[80];
     format_position_text(position, sizeof position, wave_pos);
 
-    struct Item { int x, y; const char* text; };
+    struct Item {
+        int x, y;
+        const char* text;
+    };
     const Item items[] = {{260, 290, name}, {260, 300, size}, {292, 310, position}};
     for (const Item& item : items) {
         if (mode == 1) {

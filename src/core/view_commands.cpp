@@ -15,10 +15,7 @@ void whole_view()
 
 namespace {
 // Either Shift key (bits 0 and 1 of the BIOS shift state) makes a fine step.
-unsigned current_pan_step()
-{
-    return pan_step(mem::peek_byte(0x40, 0x17));
-}
+unsigned current_pan_step() { return pan_step(mem::peek_byte(0x40, 0x17)); }
 
 void before_pan()
 {
@@ -33,7 +30,7 @@ void after_pan()
     draw_wave(1);
     position_routine(2, 0);
 }
-}  // namespace
+}   // namespace
 
 void shift_left()
 {

@@ -7,24 +7,18 @@
 #include "machine/machine.h"
 
 namespace {
-int row_of(unsigned s)
-{
-    return 256 - smp_wave[s];
-}
+int row_of(unsigned s) { return 256 - smp_wave[s]; }
 
 // The window polyline in the current colour. It stops at the end of the
 // block: a window start past 65,535 - 640 must not read beyond it.
 void window_polyline()
 {
     const unsigned first = wave_pos;
-    if (first >= BLOCK_SIZE)
-        return;
+    if (first >= BLOCK_SIZE) return;
     unsigned end = first + 640;
-    if (end > BLOCK_SIZE)
-        end = BLOCK_SIZE;
+    if (end > BLOCK_SIZE) end = BLOCK_SIZE;
     gfx::move_to(0, row_of(first));
-    for (unsigned s = first; s < end; ++s)
-        gfx::line_to(static_cast<int>(s - first), row_of(s));
+    for (unsigned s = first; s < end; ++s) gfx::line_to(static_cast<int>(s - first), row_of(s));
 }
 
 void whole_polyline()
@@ -47,7 +41,7 @@ void clear_scope()
     gfx::set_fill_style(gfx::SOLID_FILL, scope_background);
     gfx::bar(0, 0, 639, 257);
 }
-}  // namespace
+}   // namespace
 
 void draw_wave(unsigned mode)
 {

@@ -20,7 +20,7 @@ void remove_mark()
     highlighter(mark_start, mark_end);
     marked = 0;
 }
-}  // namespace
+}   // namespace
 
 void copy_to_buffer()
 {

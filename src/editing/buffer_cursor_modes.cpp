@@ -52,7 +52,7 @@ void marking_word(int color)
     gfx::set_color(color);
     gfx::out_text_xy(270, 355, "MARKING");
 }
-}  // namespace
+}   // namespace
 
 void insert_into_waveform()
 {

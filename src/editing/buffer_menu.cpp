@@ -12,9 +12,17 @@
 using namespace buffer_visit;
 
 namespace {
-const char* buffer_notes[] = {"Play sample",      "Copy   to buffer", "Insert into waveform",
-                              "Delete from Sample", "Flat   line it", "Append to Buffer",
-                              "Erase  Buffer contents", "Marking", "Zoom out", "Quit", "@"};
+const char* buffer_notes[] = {"Play sample",
+                              "Copy   to buffer",
+                              "Insert into waveform",
+                              "Delete from Sample",
+                              "Flat   line it",
+                              "Append to Buffer",
+                              "Erase  Buffer contents",
+                              "Marking",
+                              "Zoom out",
+                              "Quit",
+                              "@"};
 
 void draw_panel()
 {
@@ -35,7 +43,7 @@ void dispatch(int y)
     if (in_band(y, 396, 5)) toggle_view();
     if (in_band(y, 406, 5)) done = 1;
 }
-}  // namespace
+}   // namespace
 
 void buffer_stuff()
 {

@@ -14,7 +14,7 @@ void meter(int top, unsigned amount, unsigned mode)
     gfx::set_fill_style(gfx::SOLID_FILL, mode == 1 ? 7 : 0);
     gfx::bar(491, top, 491 + static_cast<int>(amount / 510), top + 8);
 }
-}  // namespace
+}   // namespace
 
 void draw_sample_meter(unsigned mode) { meter(296, length, mode); }
 
@@ -31,8 +31,7 @@ void show_buffer()
     gfx::set_write_mode(gfx::COPY_PUT);
     gfx::set_color(wave_color);
     gfx::move_to(501, 450);
-    for (const edits::PreviewPoint& p : edits::preview_points(edit_buffer, edit_buff_size))
-        gfx::line_to(p.x, p.y);
+    for (const edits::PreviewPoint& p : edits::preview_points(edit_buffer, edit_buff_size)) gfx::line_to(p.x, p.y);
 }
 
 void highlighter(uint16_t start, uint16_t end)

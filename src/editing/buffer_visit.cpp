@@ -16,4 +16,4 @@ void reset()
     cursor_x = 999;
     done = 0;
 }
-}  // namespace buffer_visit
+}   // namespace buffer_visit

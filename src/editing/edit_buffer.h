@@ -17,4 +17,4 @@ extern int marking;                     // between the two clicks of a marking
 extern int cursor_x;                    // column of the cursor line, 999 = off the screen
 extern int done;                        // ends the menu and its cursor modes
 void reset();
-}  // namespace buffer_visit
+}   // namespace buffer_visit

@@ -39,7 +39,7 @@ void dispatch(int y, int& quit)
     if (in_band(y, 375, 5)) mix();
     if (in_band(y, 385, 5)) quit = 1;
 }
-}  // namespace
+}   // namespace
 
 void edit_wave()
 {

@@ -62,13 +62,15 @@ void stroke(unsigned& wave_spot)
         local_polyline(wave_spot);
         gfx::set_write_mode(gfx::XOR_PUT);
 
-        if (m.x > static_cast<int>(wave_spot)) ++wave_spot;
-        else if (m.x < static_cast<int>(wave_spot)) --wave_spot;
+        if (m.x > static_cast<int>(wave_spot))
+            ++wave_spot;
+        else if (m.x < static_cast<int>(wave_spot))
+            --wave_spot;
         mouse::set_position(static_cast<int>(wave_spot), m.y);
     }
     cross_hair(wave_spot);
 }
-}  // namespace
+}   // namespace
 
 void free_form()
 {

@@ -14,7 +14,7 @@ void clip_to_block(unsigned& from, unsigned& to)
     to = std::min(to, BLOCK_SIZE);
     from = std::min(from, to);
 }
-}  // namespace
+}   // namespace
 
 uint16_t column_to_position(int column, uint16_t length)
 {
@@ -31,10 +31,7 @@ int position_to_column(unsigned position, uint16_t length)
     return c >= 65535.0 ? 65535 : static_cast<int>(c);
 }
 
-unsigned mark_position(unsigned mark, int zoomed, uint16_t wave_pos)
-{
-    return zoomed == 1 ? mark : wave_pos + mark;
-}
+unsigned mark_position(unsigned mark, int zoomed, uint16_t wave_pos) { return zoomed == 1 ? mark : wave_pos + mark; }
 
 uint16_t copy_range(const uint8_t* wave, unsigned from, unsigned to, uint8_t* buffer)
 {
@@ -101,4 +98,4 @@ std::vector<PreviewPoint> preview_points(const uint8_t* buffer, uint16_t size)
     return points;
 }
 
-}  // namespace edits
+}   // namespace edits

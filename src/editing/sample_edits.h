@@ -51,4 +51,4 @@ struct PreviewPoint {
 };
 std::vector<PreviewPoint> preview_points(const uint8_t* buffer, uint16_t size);
 
-}  // namespace edits
+}   // namespace edits

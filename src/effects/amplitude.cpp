@@ -7,7 +7,6 @@ EXTENDED_LOOP void amplify_samples(uint8_t* wave, unsigned length, int percent, 
     for (unsigned i = 0; i < length; ++i) {
         long double v = static_cast<long double>(wave[i] - 128) * gain + 128.0;
         wave[i] = static_cast<uint8_t>(trunc_limit(v));
-        if (i % 100 == 0)
-            report(progress, 0, i, length);
+        if (i % 100 == 0) report(progress, 0, i, length);
     }
 }

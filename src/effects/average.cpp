@@ -6,11 +6,10 @@ struct AverageTable {
     AverageTable()
     {
         for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                v[a][b] = mix_formula(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+            for (int b = 0; b < 256; ++b) v[a][b] = mix_formula(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
     }
 };
 const AverageTable table;
-}  // namespace
+}   // namespace
 
 const uint8_t (&average_table)[256][256] = table.v;

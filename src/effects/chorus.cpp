@@ -7,11 +7,10 @@ struct Phase {
     unsigned value = 0;
     void step()
     {
-        if (++value == period)
-            value = 0;
+        if (++value == period) value = 0;
     }
 };
-}  // namespace
+}   // namespace
 
 // Mixes the sample with a copy of itself played slightly faster: one part
 // fast copy to three parts of the sample as it was. Five passes, one bar
@@ -21,8 +20,7 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
 {
     for (unsigned i = 0; i < length; ++i) {
         copy[i] = wave[i];
-        if (i % 100 == 0)
-            report(progress, 0, i, length);
+        if (i % 100 == 0) report(progress, 0, i, length);
     }
 
     // One position passed over wherever it is a multiple of 101 - level.
@@ -33,8 +31,7 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
             ++i;
             every.step();
         }
-        if (i % 50 == 0)
-            report(progress, 1, i, length);
+        if (i % 50 == 0) report(progress, 1, i, length);
     }
 
     // The fast copy: one source sample skipped wherever the position is a
@@ -48,15 +45,13 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
             skip.step();
         }
         ++k;
-        if (i % 50 == 0)
-            report(progress, 2, i, length);
+        if (i % 50 == 0) report(progress, 2, i, length);
     }
 
     for (int row = 3; row <= 4; ++row) {
         for (unsigned i = 0; i < length; ++i) {
             wave[i] = average(wave[i], copy[i]);
-            if (i % 50 == 0)
-                report(progress, row, i, length);
+            if (i % 50 == 0) report(progress, row, i, length);
         }
     }
 }

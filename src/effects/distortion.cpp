@@ -6,6 +6,5 @@
 void distort_samples(uint8_t* wave, unsigned length, int step)
 {
     const unsigned d = static_cast<unsigned>(step);
-    for (unsigned i = 0; i + d - 1 < length; i += d)
-        std::swap(wave[i], wave[i + d - 1]);
+    for (unsigned i = 0; i + d - 1 < length; i += d) std::swap(wave[i], wave[i + d - 1]);
 }

@@ -6,17 +6,14 @@
 void run_effect(const EffectFrame& frame, void (*work)())
 {
     draw_wave(0);
-    if (frame.snapshot)
-        revert_wave();
+    if (frame.snapshot) revert_wave();
     if (frame.resizes) {
         update_status(0);
         position_routine(0, 0);
     }
-    if (frame.panel.rows > 0)
-        show_progress(frame.panel);
+    if (frame.panel.rows > 0) show_progress(frame.panel);
     work();
-    if (frame.panel.rows > 0)
-        clear_progress(frame.panel);
+    if (frame.panel.rows > 0) clear_progress(frame.panel);
     draw_wave(1);
     if (frame.resizes) {
         update_status(1);

@@ -15,10 +15,8 @@ void effect_menu(const EffectMenu& menu, void (*choose)(int y, int& quit))
 
     while (!quit) {
         mouse::Status m;
-        if (!menu_step(m, 1))
-            continue;
-        if ((m.buttons & 1) && m.x >= menu.left && m.x <= menu.right)
-            choose(m.y, quit);
+        if (!menu_step(m, 1)) continue;
+        if ((m.buttons & 1) && m.x >= menu.left && m.x <= menu.right) choose(m.y, quit);
         mouse_spot(old_x, old_y);
     }
 

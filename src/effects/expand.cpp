@@ -3,14 +3,12 @@
 // Works downward so that no sample is overwritten before it is copied.
 unsigned expand_samples(uint8_t* wave, unsigned length, Progress progress)
 {
-    if (length >= 32767)
-        return length;
+    if (length >= 32767) return length;
     const unsigned n = length;
     for (unsigned k = n; k-- > 0;) {
         wave[2 * k + 1] = wave[k];
         wave[2 * k] = wave[k];
-        if (k % 100 == 0)
-            report(progress, 0, 2 * n - k, 2 * n);
+        if (k % 100 == 0) report(progress, 0, 2 * n - k, 2 * n);
     }
     return 2 * n;
 }

@@ -11,15 +11,13 @@ unsigned fade_start(unsigned length, int percent)
 EXTENDED_LOOP void fade_samples(uint8_t* wave, unsigned length, int percent, Progress progress)
 {
     const unsigned start = fade_start(length, percent);
-    if (start >= length)
-        return;
+    if (start >= length) return;
     const float step = static_cast<float>(1.0 / static_cast<long double>(length - start));
     float gain = 1.0f;
     for (unsigned i = start; i < length; ++i) {
         long double v = static_cast<long double>(wave[i] - 128) * gain + 128.0;
         wave[i] = static_cast<uint8_t>(trunc_limit(v));
         gain = static_cast<float>(static_cast<long double>(gain) - step);
-        if (i % 100 == 0)
-            report(progress, 0, i, length);
+        if (i % 100 == 0) report(progress, 0, i, length);
     }
 }

@@ -13,27 +13,23 @@
 namespace {
 // Chorus's panel has a row for each of its five voices.
 constexpr ProgressPanel chorus_panel{250, 350, 5, 251};
-}  // namespace
+}   // namespace
 
 void chorus()
 {
-    if (!ask_value(chorus_effect, chorus_level))
-        return;
-    run_effect({.snapshot = true, .panel = chorus_panel}, [] {
-        chorus_samples(smp_wave, temp_buffer_1, length, chorus_level, progress_bar);
-    });
+    if (!ask_value(chorus_effect, chorus_level)) return;
+    run_effect({.snapshot = true, .panel = chorus_panel},
+               [] { chorus_samples(smp_wave, temp_buffer_1, length, chorus_level, progress_bar); });
 }
 
 void echo()
 {
     std::memcpy(undo_wave, smp_wave, length);
-    if (!ask_value(echo_effect, echo_time))
-        return;
+    if (!ask_value(echo_effect, echo_time)) return;
     clear_area(205, 340, 416, 385);
     run_effect({.snapshot = true, .resizes = true, .panel = narrow_panel}, [] {
         const unsigned delay = echo_delay(echo_time, play_speed);
-        length = static_cast<uint16_t>(
-            echo_samples(smp_wave, undo_wave, length, delay, progress_bar));
+        length = static_cast<uint16_t>(echo_samples(smp_wave, undo_wave, length, delay, progress_bar));
     });
 }
 
@@ -49,18 +45,15 @@ void smooth()
 
 void clipping()
 {
-    if (!ask_value(clipping_effect, clip_level))
-        return;
+    if (!ask_value(clipping_effect, clip_level)) return;
     run_effect({.snapshot = true}, [] { clip_samples(smp_wave, length, clip_level); });
 }
 
 // Takes no undo snapshot.
 void amplitude()
 {
-    if (!ask_value(amplitude_effect, amplify_level))
-        return;
-    run_effect({.panel = narrow_panel},
-               [] { amplify_samples(smp_wave, length, amplify_level, progress_bar); });
+    if (!ask_value(amplitude_effect, amplify_level)) return;
+    run_effect({.panel = narrow_panel}, [] { amplify_samples(smp_wave, length, amplify_level, progress_bar); });
 }
 
 void compress()
@@ -73,7 +66,6 @@ void compress()
 
 void expand()
 {
-    run_effect({.resizes = true, .panel = wide_panel}, [] {
-        length = static_cast<uint16_t>(expand_samples(smp_wave, length, progress_bar));
-    });
+    run_effect({.resizes = true, .panel = wide_panel},
+               [] { length = static_cast<uint16_t>(expand_samples(smp_wave, length, progress_bar)); });
 }

@@ -9,7 +9,6 @@ EXTENDED_LOOP void limit_samples(uint8_t* wave, unsigned length, int level, Prog
             const int half = static_cast<int>(static_cast<long double>(s) * 0.5);   // toward zero
             wave[i] = static_cast<uint8_t>(half + 128);
         }
-        if (i % 100 == 0)
-            report(progress, 0, i, length);
+        if (i % 100 == 0) report(progress, 0, i, length);
     }
 }

@@ -4,6 +4,5 @@
 // samples past the end of the file keep their values.
 void mix_samples(uint8_t* wave, unsigned length, const uint8_t* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count && i < length; ++i)
-        wave[i] = average(bytes[i], wave[i]);
+    for (std::size_t i = 0; i < count && i < length; ++i) wave[i] = average(bytes[i], wave[i]);
 }

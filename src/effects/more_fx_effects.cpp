@@ -12,7 +12,7 @@
 
 namespace {
 int next_random() { return rt::rand(); }
-}
+}   // namespace
 
 void noise()
 {
@@ -30,8 +30,8 @@ void flange()
     wait_for_release();
     if (ask_value(flange_effect, flange_amount) && flange_amount != 0) {
         run_effect({.snapshot = true, .resizes = true, .panel = wide_panel}, [] {
-            length = static_cast<uint16_t>(
-                flange_samples(smp_wave, temp_buffer_1, length, flange_amount, progress_bar));
+            length =
+                static_cast<uint16_t>(flange_samples(smp_wave, temp_buffer_1, length, flange_amount, progress_bar));
         });
     }
     clear_area(250, 350, 405, 375);
@@ -42,29 +42,25 @@ void flange()
 void limiter()
 {
     wait_for_release();
-    if (!ask_value(limiter_effect, limit_level))
-        return;
+    if (!ask_value(limiter_effect, limit_level)) return;
     run_effect({.snapshot = true, .panel = wide_panel},
                [] { limit_samples(smp_wave, length, limit_level, progress_bar); });
 }
 
 void distort()
 {
-    if (!ask_value(distortion_effect, distort_step))
-        return;
+    if (!ask_value(distortion_effect, distort_step)) return;
     run_effect({.snapshot = true}, [] { distort_samples(smp_wave, length, distort_step); });
 }
 
 void fade_out()
 {
-    if (!ask_value(fadeout_effect, fade_point))
-        return;
+    if (!ask_value(fadeout_effect, fade_point)) return;
     run_effect({.snapshot = true, .panel = narrow_panel},
                [] { fade_samples(smp_wave, length, fade_point, progress_bar); });
 }
 
 void tester()
 {
-    run_effect({.snapshot = true, .panel = narrow_panel},
-               [] { slew_samples(smp_wave, length, progress_bar); });
+    run_effect({.snapshot = true, .panel = narrow_panel}, [] { slew_samples(smp_wave, length, progress_bar); });
 }

@@ -8,10 +8,8 @@ void noise_samples(uint8_t* wave, unsigned length, int (*random)())
     long i = 0;
     while (i < end) {
         int v = wave[i] + random() % 5 - 2;
-        if (v < 0)
-            v = 0;
-        if (v > 255)
-            v = 255;
+        if (v < 0) v = 0;
+        if (v > 255) v = 255;
         wave[i] = static_cast<uint8_t>(v);
         i += random() % 11;
     }

@@ -6,6 +6,5 @@ using Progress = void (*)(int row, long count, long total);
 
 inline void report(Progress progress, int row, long count, long total)
 {
-    if (progress)
-        progress(row, count, total);
+    if (progress) progress(row, count, total);
 }

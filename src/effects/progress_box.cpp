@@ -9,13 +9,13 @@
 namespace {
 constexpr int PANEL_TOP = 350;
 int bar_base = 250;
-}
+}   // namespace
 
 void show_progress(const ProgressPanel& panel)
 {
     for (int r = 0; r < panel.rows; ++r)
-        shadow_box(panel.left, PANEL_TOP + 10 * r, panel.right, PANEL_TOP + 10 + 10 * r, 5,
-                   menu_background, menu_border_color);
+        shadow_box(panel.left, PANEL_TOP + 10 * r, panel.right, PANEL_TOP + 10 + 10 * r, 5, menu_background,
+                   menu_border_color);
     bar_base = panel.base;
 }
 
@@ -26,8 +26,7 @@ void clear_progress(const ProgressPanel& panel)
 
 void progress_bar(int row, long count, long total)
 {
-    if (total <= 0)
-        return;
+    if (total <= 0) return;
     const int t = PANEL_TOP + 10 * row;
     const int32_t reach = static_cast<int32_t>(count) * 100 / static_cast<int32_t>(total);
     gfx::set_fill_style(gfx::SOLID_FILL, menu_background + 8);

@@ -26,7 +26,7 @@ void write_value(int x, int y, int value)
     gfx::set_color(status_text_color);
     gfx::out_text_xy(x, y, text);
 }
-}  // namespace
+}   // namespace
 
 // With a negative lower limit the dialog works on value - lower (0 to
 // upper - lower) and shifts it back before it returns.
@@ -73,10 +73,8 @@ int prompt_box_II(int x, int y, const char* prompt, int& value, int upper, int l
         }
 
         m = mouse::status();
-        const bool on_track = m.x >= x + lo + 10 && m.x <= x + hi + 20 && m.y >= y + 20 &&
-                              m.y <= y + 30;
-        if (!on_track || !(m.buttons & 1))
-            continue;
+        const bool on_track = m.x >= x + lo + 10 && m.x <= x + hi + 20 && m.y >= y + 20 && m.y <= y + 30;
+        if (!on_track || !(m.buttons & 1)) continue;
 
         // Drag the knob: the pointer jumps to it first.
         mouse::set_position(x + value + 11, m.y);
@@ -85,10 +83,8 @@ int prompt_box_II(int x, int y, const char* prompt, int& value, int upper, int l
             m = mouse::status();
             if (m.x != old_x) {
                 int v = m.x - (x + 11);
-                if (v < lo)
-                    v = lo;
-                if (v > hi)
-                    v = hi;
+                if (v < lo) v = lo;
+                if (v > hi) v = hi;
                 value = v;
                 if (value != last) {
                     gfx::set_fill_style(gfx::SOLID_FILL, menu_background);

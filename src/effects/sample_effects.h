@@ -13,8 +13,7 @@
 unsigned echo_delay(int hundredths, unsigned rate);
 // Adds `copy` (the sample before the effect) delayed by `delay` at half
 // amplitude; returns the new length, or `length` when it would not fit.
-unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length, unsigned delay,
-                      Progress progress);
+unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length, unsigned delay, Progress progress);
 
 void reverse_samples(uint8_t* wave, unsigned length);
 void smooth_samples(uint8_t* wave, unsigned length);
@@ -30,8 +29,7 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
 // Noise: `random` gives numbers 0 to 32,767.
 void noise_samples(uint8_t* wave, unsigned length, int (*random)());
 // `copy` is scratch of at least `length` bytes; returns the new length.
-unsigned flange_samples(uint8_t* wave, uint8_t* copy, unsigned length, int amount,
-                        Progress progress);
+unsigned flange_samples(uint8_t* wave, uint8_t* copy, unsigned length, int amount, Progress progress);
 void limit_samples(uint8_t* wave, unsigned length, int level, Progress progress);
 void distort_samples(uint8_t* wave, unsigned length, int step);
 // First faded position for a fade at `percent` of `length`.

@@ -4,10 +4,8 @@
 
 int zero_cross(int a, int b)
 {
-    if (a >= 128 && b <= 128)
-        return 1;
-    if (a <= 128 && b >= 128)
-        return 1;
+    if (a >= 128 && b <= 128) return 1;
+    if (a <= 128 && b >= 128) return 1;
     return 0;
 }
 
@@ -42,8 +40,7 @@ EXTENDED_LOOP void slew_samples(uint8_t* wave, unsigned length, Progress progres
             start = end;
             ++i;
         }
-        if (i % 100 == 0)
-            report(progress, 0, i, length);
+        if (i % 100 == 0) report(progress, 0, i, length);
         ++i;
     }
 }

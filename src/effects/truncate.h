@@ -27,8 +27,7 @@ inline int trunc_limit(long double v)
 // extended precision, truncated and limited.
 inline uint8_t mix_formula(uint8_t a, uint8_t b)
 {
-    const long double v = static_cast<long double>(a - 128) * 0.5 +
-                          static_cast<long double>(b - 128) * 0.5 + 128.0;
+    const long double v = static_cast<long double>(a - 128) * 0.5 + static_cast<long double>(b - 128) * 0.5 + 128.0;
     return static_cast<uint8_t>(trunc_limit(v));
 }
 

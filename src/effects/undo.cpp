@@ -15,8 +15,7 @@ void revert_wave()
 // Copies the snapshot back; there is no redo.
 void undo()
 {
-    if (reverted != 1)
-        return;
+    if (reverted != 1) return;
     reverted = 0;
     draw_wave(0);
     update_status(0);

@@ -17,13 +17,13 @@ void panel(int left, int top, int right, int bottom)
 {
     shadow_box(left, top, right, bottom, 5, menu_background, menu_border_color);
 }
-}  // namespace
+}   // namespace
 
 void draw_chooser_frame(const std::string& path)
 {
-    panel(5, 290, 160, 395);    // list box
-    panel(5, 400, 160, 415);    // path box
-    panel(165, 290, 175, 395);  // scroll bar
+    panel(5, 290, 160, 395);     // list box
+    panel(5, 400, 160, 415);     // path box
+    panel(165, 290, 175, 395);   // scroll bar
     gfx::set_color(menu_border_color);
     gfx::line(165, 305, 175, 305);
     gfx::line(165, 381, 175, 381);
@@ -31,15 +31,12 @@ void draw_chooser_frame(const std::string& path)
     paint_bar(56, 395, 118, 400, menu_border_color);
     draw_up_arrow(170, 293);
     draw_down_arrow(170, 392);
-    panel(5, 415, 60, 430);     // "Quit"
+    panel(5, 415, 60, 430);   // "Quit"
     shadow_text(10, 420, "Quit", menu_text_color);
     draw_path(path);
 }
 
-void draw_path(const std::string& path)
-{
-    shadow_text(10, 403, fit_tail(path, PATH_CHARS).c_str(), highlight_text);
-}
+void draw_path(const std::string& path) { shadow_text(10, 403, fit_tail(path, PATH_CHARS).c_str(), highlight_text); }
 
 void erase_path(const std::string& path)
 {

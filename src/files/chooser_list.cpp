@@ -8,10 +8,7 @@
 #include <utility>
 #include <vector>
 
-std::string drive_entry_name(int drive)
-{
-    return std::string("[") + static_cast<char>('A' + drive) + ":]";
-}
+std::string drive_entry_name(int drive) { return std::string("[") + static_cast<char>('A' + drive) + ":]"; }
 
 bool lists_every_file(const char* extension)
 {
@@ -26,10 +23,7 @@ std::string file_pattern(const char* extension)
     return std::string("*.") + extension;
 }
 
-bool hidden_name(const std::string& name)
-{
-    return !name.empty() && name[0] == '.' && name != "." && name != "..";
-}
+bool hidden_name(const std::string& name) { return !name.empty() && name[0] == '.' && name != "." && name != ".."; }
 
 bool add_entry(FileEntry* list, int& count, int limit, const std::string& name, int kind)
 {
@@ -67,7 +61,7 @@ uint64_t big_endian(const unsigned char* bytes)
     for (int i = 0; i < 8; ++i) value = value << 8 | bytes[i];
     return value;
 }
-}  // namespace
+}   // namespace
 
 void sort_entries(FileEntry* list, int count)
 {

@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-constexpr int LIST_MAX = 200;       // entries the list holds
-constexpr int FILE_PASS_MAX = 190;  // the file pass stops adding here
-constexpr int KIND_DIR = 0x10;      // a directory (attribute exactly 10h)
-constexpr int KIND_DRIVE = 65;      // 65 + k is drive k (0 = A:)
+constexpr int LIST_MAX = 200;        // entries the list holds
+constexpr int FILE_PASS_MAX = 190;   // the file pass stops adding here
+constexpr int KIND_DIR = 0x10;       // a directory (attribute exactly 10h)
+constexpr int KIND_DRIVE = 65;       // 65 + k is drive k (0 = A:)
 
 struct FileEntry {
     std::string name;   // the host name, whole

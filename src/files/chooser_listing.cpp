@@ -29,7 +29,7 @@ void directory_pass(FileEntry* list, int& count, int limit)
         if (!add_entry(list, count, limit, f.name, KIND_DIR)) break;
     }
 }
-}  // namespace
+}   // namespace
 
 bool directory_lists()
 {

@@ -86,7 +86,7 @@ int poll_choice(const FileEntry* list, int count, ScrollThumb& thumb)
         }
     }
 }
-}  // namespace
+}   // namespace
 
 void get_file_name(char* result, int mode, const char* extension)
 {

@@ -45,11 +45,8 @@ SampleRead read_sample_file(const char* name, std::string& message)
     return read;
 }
 
-void sample_meter(uint16_t count, int color)
-{
-    paint_bar(491, 296, 491 + count / 510, 304, color);
-}
-}  // namespace
+void sample_meter(uint16_t count, int color) { paint_bar(491, 296, 491 + count / 510, 304, color); }
+}   // namespace
 
 void load_file()
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr long LOAD_MAX = 65530;    // bytes taken from a file at most
+constexpr long LOAD_MAX = 65530;   // bytes taken from a file at most
 constexpr long WAV_HEADER_SIZE = 44;
 
 struct LoadPlan {

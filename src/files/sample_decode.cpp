@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr long READ_STEP = 64 * 1024;     // bytes read from the file at a time at least
-constexpr double KEEP_RATE = 0.01;        // rates this close to the playback rate are kept
-constexpr int LOWEST_RATE = 1000;         // a file at a rate outside these is refused
+constexpr long READ_STEP = 64 * 1024;   // bytes read from the file at a time at least
+constexpr double KEEP_RATE = 0.01;      // rates this close to the playback rate are kept
+constexpr int LOWEST_RATE = 1000;       // a file at a rate outside these is refused
 constexpr int HIGHEST_RATE = 1000000;
 constexpr sf_count_t FLOATS_PER_BLOCK = 4096;
-constexpr double MAX_LEVEL = 64;          // full scale is 1
+constexpr double MAX_LEVEL = 64;                    // full scale is 1
 constexpr uint32_t SIZE_NOT_WRITTEN = 0xFFFFFFFF;   // what writers that could not seek back leave
 constexpr uint32_t SIZE_NOT_KNOWN = 0x7FFFF000;
 
@@ -45,9 +45,9 @@ Decoded failure(const std::string& reason)
 bool own_form(const uint8_t* h)
 {
     const uint32_t rate = le32(h + 24);
-    return has(h, "RIFF") && has(h + 8, "WAVE") && has(h + 12, "fmt ") && le32(h + 16) == 16 &&
-           le16(h + 20) == 1 && le16(h + 22) == 1 && near_playback_rate(rate) && le32(h + 28) == rate &&
-           le16(h + 32) == 1 && le16(h + 34) == 8 && has(h + 36, "data");
+    return has(h, "RIFF") && has(h + 8, "WAVE") && has(h + 12, "fmt ") && le32(h + 16) == 16 && le16(h + 20) == 1 &&
+           le16(h + 22) == 1 && near_playback_rate(rate) && le32(h + 28) == rate && le16(h + 32) == 1 &&
+           le16(h + 34) == 8 && has(h + 36, "data");
 }
 
 // The bytes after the header, all but the file's last byte, no further than
@@ -98,8 +98,10 @@ Layout chunk_check(FileBytes& file, long base)
         if (rf64 && has(c, "ds64") && holds(file, pos + 24)) rf64_data = le64(c + 16);
         if (has(c, riff ? "fmt " : "COMM")) format_seen = true;
         if (has(c, riff ? "data" : "SSND")) {
-            if (rf64 && size == SIZE_NOT_WRITTEN) size = rf64_data;
-            else if (riff && (size == SIZE_NOT_WRITTEN || size == SIZE_NOT_KNOWN)) return {};
+            if (rf64 && size == SIZE_NOT_WRITTEN)
+                size = rf64_data;
+            else if (riff && (size == SIZE_NOT_WRITTEN || size == SIZE_NOT_KNOWN))
+                return {};
             const uint64_t end = static_cast<uint64_t>(pos) + 8 + size;
             if (end > static_cast<uint64_t>(file.size)) return {"the data chunk runs past the end of the file"};
             if (!format_seen) return {};
@@ -170,9 +172,12 @@ sf_count_t vio_seek(sf_count_t offset, int whence, void* user)
 {
     Reader& r = *static_cast<Reader*>(user);
     sf_count_t to = offset;
-    if (whence == SEEK_CUR) to += r.pos;
-    else if (whence == SEEK_END) to += r.length;
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        to += r.pos;
+    else if (whence == SEEK_END)
+        to += r.length;
+    else if (whence != SEEK_SET)
+        return -1;
     if (to < 0) return -1;
     r.pos = to;
     return to;
@@ -309,7 +314,8 @@ Decoded decode_with_libsndfile(FileBytes& file, long sound_end)
         }
         frames_read += n;
         const std::size_t count = static_cast<std::size_t>(n);
-        for (std::size_t f = 0; f < count; ++f) level[f] = frame_level(&frames[f * static_cast<std::size_t>(channels)], channels);
+        for (std::size_t f = 0; f < count; ++f)
+            level[f] = frame_level(&frames[f * static_cast<std::size_t>(channels)], channels);
         if (!rs.soxr) {
             g.add(level.data(), count);
         } else {
@@ -331,7 +337,7 @@ Decoded decode_with_libsndfile(FileBytes& file, long sound_end)
     return d;
 }
 
-}  // namespace
+}   // namespace
 
 bool container_signature(const uint8_t* head, std::size_t count)
 {
@@ -339,9 +345,8 @@ bool container_signature(const uint8_t* head, std::size_t count)
         const std::size_t n = std::strlen(text);
         return count >= offset + n && std::memcmp(head + offset, text, n) == 0;
     };
-    return ((at(0, "RIFF") || at(0, "RF64")) && at(8, "WAVE")) ||
-           (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC"))) || at(0, "fLaC") || at(0, "OggS") ||
-           at(0, "ID3");
+    return ((at(0, "RIFF") || at(0, "RF64")) && at(8, "WAVE")) || (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC"))) ||
+           at(0, "fLaC") || at(0, "OggS") || at(0, "ID3");
 }
 
 bool file_bytes_up_to(FileBytes& file, long count)

@@ -12,7 +12,7 @@ constexpr double PLAYBACK_RATE = 1193182.0 / 100;   // samples a second played
 // The rate a converted file is given: the playback rate in whole hertz, as
 // sound files and tools state a rate (0.0015 % from it, far below hearing).
 constexpr double CONVERT_RATE = 11932;
-constexpr long SIGNATURE_BYTES = 12;                // what container_signature() looks at
+constexpr long SIGNATURE_BYTES = 12;   // what container_signature() looks at
 
 // True when `head` (the file's first bytes, at most SIGNATURE_BYTES of
 // them) begins with one of the container signatures: "RIFF" or "RF64" with
@@ -24,11 +24,11 @@ bool container_signature(const uint8_t* head, std::size_t count);
 // what has been read so far, `read_more` appends up to `count` further bytes
 // to it and gives the number read, 0 at the end, -1 on an error.
 struct FileBytes {
-    long size = 0;                    // the whole file's length
+    long size = 0;   // the whole file's length
     std::vector<uint8_t> bytes;
     long (*read_more)(void* context, uint8_t* into, long count) = nullptr;
     void* context = nullptr;
-    bool failed = false;              // a read failed: the file is unreadable
+    bool failed = false;   // a read failed: the file is unreadable
 };
 
 // Makes `file` hold at least its first `count` bytes (fewer where the file
@@ -37,10 +37,10 @@ bool file_bytes_up_to(FileBytes& file, long count);
 
 struct Decoded {
     bool ok = false;
-    std::string reason;               // why not, when !ok (empty when a read failed)
-    std::vector<uint8_t> samples;     // at most LOAD_MAX, 128 is silence
-    bool cut = false;                 // the converted sound was longer than LOAD_MAX
-    bool own_form = false;            // the 44-byte header ZEB writes: read as ZEB always read it
+    std::string reason;             // why not, when !ok (empty when a read failed)
+    std::vector<uint8_t> samples;   // at most LOAD_MAX, 128 is silence
+    bool cut = false;               // the converted sound was longer than LOAD_MAX
+    bool own_form = false;          // the 44-byte header ZEB writes: read as ZEB always read it
 };
 
 // Decodes a file that container_signature() accepted. The 8-bit mono WAV

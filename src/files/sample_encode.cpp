@@ -23,9 +23,12 @@ sf_count_t mem_seek(sf_count_t offset, int whence, void* user)
 {
     Memory& m = *static_cast<Memory*>(user);
     sf_count_t to = offset;
-    if (whence == SEEK_CUR) to += m.pos;
-    else if (whence == SEEK_END) to += static_cast<sf_count_t>(m.bytes->size());
-    else if (whence != SEEK_SET) return -1;
+    if (whence == SEEK_CUR)
+        to += m.pos;
+    else if (whence == SEEK_END)
+        to += static_cast<sf_count_t>(m.bytes->size());
+    else if (whence != SEEK_SET)
+        return -1;
     if (to < 0) return -1;
     m.pos = to;
     return to;
@@ -80,7 +83,7 @@ void fix_odd_aiff(std::vector<uint8_t>& file, uint32_t count)
         pos += 8 + static_cast<std::size_t>(size) + (size & 1);
     }
 }
-}  // namespace
+}   // namespace
 
 bool encode_sound(SaveForm form, const uint8_t* samples, uint16_t count, std::vector<uint8_t>& out)
 {
@@ -88,9 +91,12 @@ bool encode_sound(SaveForm form, const uint8_t* samples, uint16_t count, std::ve
     SF_INFO info{};
     info.samplerate = static_cast<int>(WAV_RATE);
     info.channels = 1;
-    if (form == SaveForm::aiff) info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_S8;
-    else if (form == SaveForm::flac) info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_S8;
-    else return false;
+    if (form == SaveForm::aiff)
+        info.format = SF_FORMAT_AIFF | SF_FORMAT_PCM_S8;
+    else if (form == SaveForm::flac)
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_S8;
+    else
+        return false;
 
     SF_VIRTUAL_IO io{mem_length, mem_seek, mem_read, mem_write, mem_tell};
     Memory memory{&out, 0};

@@ -11,7 +11,7 @@ long read_from_handle(void* handle, uint8_t* into, long count)
 {
     return dos::read(*static_cast<int*>(handle), into, count);
 }
-}  // namespace
+}   // namespace
 
 SampleRead read_sample(int handle, long size, LoadPlan raw)
 {

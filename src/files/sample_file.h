@@ -10,11 +10,11 @@
 struct SampleRead {
     enum Outcome { ok, unreadable, undecodable };
     Outcome outcome = unreadable;
-    std::string reason;               // why an undecodable file is
+    std::string reason;   // why an undecodable file is
     std::vector<uint8_t> samples;
-    bool decoded = false;             // unsigned already, at the playback rate
-    bool cut = false;                 // the sound was longer than LOAD_MAX samples
-    std::vector<uint8_t> header;      // what wav_header becomes; empty: it stays
+    bool decoded = false;          // unsigned already, at the playback rate
+    bool cut = false;              // the sound was longer than LOAD_MAX samples
+    std::vector<uint8_t> header;   // what wav_header becomes; empty: it stays
 };
 
 // Reads the file open on `handle`, `size` bytes long. One that begins with

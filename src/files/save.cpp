@@ -37,7 +37,8 @@ void draw_prompt_box()
 
 int next_key()
 {
-    while (!kb::key_available()) {}
+    while (!kb::key_available()) {
+    }
     return kb::read_key();
 }
 
@@ -54,7 +55,7 @@ bool read_typed_name(std::string& typed)
             if (!typed.empty() || smp_name[0] != '\0') return true;
             continue;
         }
-        if (key == 0) {              // an extended key: its scan code follows
+        if (key == 0) {   // an extended key: its scan code follows
             next_key();
             continue;
         }
@@ -97,7 +98,7 @@ bool confirm_overwrite()
         bool yes = m.x > 260 && m.x < 280;
         bool no = m.x > 315 && m.x < 331;
         if (!yes && !no) continue;
-        mouse_toggle = 99;           // take the pointer off the screen
+        mouse_toggle = 99;   // take the pointer off the screen
         mouse_spot(old_x, old_y);
         mouse_toggle = 0;
         return yes;
@@ -179,7 +180,7 @@ SaveResult write_current(Existing existing)
     if (existing == Existing::directory) return SaveResult::cannot_replace;
     return write_sample(smp_name, smp_wave, length, save_form(sample_ext));
 }
-}  // namespace
+}   // namespace
 
 void save_file()
 {

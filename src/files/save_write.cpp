@@ -12,7 +12,7 @@ bool write_all(int handle, const void* bytes, long count)
 {
     return count == 0 || dos::write(handle, bytes, count) == count;
 }
-}  // namespace
+}   // namespace
 
 Existing existing_entry(const char* name)
 {

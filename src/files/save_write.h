@@ -6,7 +6,16 @@
 
 // refused: a form that is only read (nothing is touched); cannot_encode:
 // libsndfile could not make the sound file (nothing is touched either).
-enum class SaveResult { saved, no_directory, cannot_create, cannot_write, cannot_replace, read_only, refused, cannot_encode };
+enum class SaveResult {
+    saved,
+    no_directory,
+    cannot_create,
+    cannot_write,
+    cannot_replace,
+    read_only,
+    refused,
+    cannot_encode
+};
 
 // What stands under `name` in the current directory.
 enum class Existing { none, file, read_only_file, directory };

@@ -26,7 +26,4 @@ void thumb_down(ScrollThumb& t)
 
 int thumb_top(const ScrollThumb& t) { return 307 + static_cast<int>(t.position); }
 
-int thumb_bottom(const ScrollThumb& t)
-{
-    return static_cast<int>(307 + t.length + static_cast<int>(t.position));
-}
+int thumb_bottom(const ScrollThumb& t) { return static_cast<int>(307 + t.length + static_cast<int>(t.position)); }

@@ -8,8 +8,8 @@ struct ScrollThumb {
     float position = 0;
 };
 
-ScrollThumb thumb_for(int count);     // at the top of the track
-void thumb_up(ScrollThumb& thumb);    // one entry up
-void thumb_down(ScrollThumb& thumb);  // one entry down, never past the bottom
+ScrollThumb thumb_for(int count);      // at the top of the track
+void thumb_up(ScrollThumb& thumb);     // one entry up
+void thumb_down(ScrollThumb& thumb);   // one entry down, never past the bottom
 int thumb_top(const ScrollThumb& thumb);
 int thumb_bottom(const ScrollThumb& thumb);

@@ -4,12 +4,14 @@ bool name_char_allowed(int key)
 {
     if (key < 0x20 || key > 0x7E) return false;
     switch (key) {
-    case '/': case '\\': case ':': case '*': case '?': case '.': return false;
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '.': return false;
     default: return true;
     }
 }
 
-std::string save_name(const std::string& typed, const char* extension)
-{
-    return typed + "." + extension;
-}
+std::string save_name(const std::string& typed, const char* extension) { return typed + "." + extension; }

@@ -16,7 +16,7 @@ void put_32(uint8_t* at, uint32_t v)
     put_16(at, static_cast<uint16_t>(v));
     put_16(at + 2, static_cast<uint16_t>(v >> 16));
 }
-}  // namespace
+}   // namespace
 
 std::array<uint8_t, 44> wav_header_bytes(uint16_t sample_count)
 {
@@ -25,13 +25,13 @@ std::array<uint8_t, 44> wav_header_bytes(uint16_t sample_count)
     put_32(&h[4], sample_count + 36u);
     put_text(&h[8], "WAVE");
     put_text(&h[12], "fmt ");
-    put_32(&h[16], 16);        // format chunk size
-    put_16(&h[20], 1);         // PCM
-    put_16(&h[22], 1);         // mono
-    put_32(&h[24], WAV_RATE);  // samples per second
-    put_32(&h[28], WAV_RATE);  // bytes per second
-    put_16(&h[32], 1);         // bytes per sample frame
-    put_16(&h[34], 8);         // bits per sample
+    put_32(&h[16], 16);         // format chunk size
+    put_16(&h[20], 1);          // PCM
+    put_16(&h[22], 1);          // mono
+    put_32(&h[24], WAV_RATE);   // samples per second
+    put_32(&h[28], WAV_RATE);   // bytes per second
+    put_16(&h[32], 1);          // bytes per sample frame
+    put_16(&h[34], 8);          // bits per sample
     put_text(&h[36], "data");
     put_32(&h[40], sample_count);
     return h;

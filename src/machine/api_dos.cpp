@@ -15,13 +15,13 @@ Status status() { return the_machine().mouse.status(); }
 void set_position(int x, int y) { the_machine().mouse.set_position(x, y); }
 void set_horizontal_range(int min, int max) { the_machine().mouse.set_horizontal_range(min, max); }
 void set_vertical_range(int min, int max) { the_machine().mouse.set_vertical_range(min, max); }
-}  // namespace mouse
+}   // namespace mouse
 
 // ----------------------------------------------------------- BIOS keyboard
 namespace kb {
 bool key_available() { return the_machine().keyboard.key_available(); }
 int read_key() { return the_machine().keyboard.read_key(); }
-}  // namespace kb
+}   // namespace kb
 
 // ------------------------------------------------------- BIOS data, memory
 namespace mem {
@@ -38,7 +38,7 @@ uint16_t peek_word(uint16_t segment, uint16_t offset)
     m.sync(false);
     return m.bios.peek_word(segment, offset);
 }
-}  // namespace mem
+}   // namespace mem
 
 // ------------------------------------------------------------ DOS services
 namespace dos {
@@ -94,10 +94,10 @@ void cprintf(const char* format, ...)
     the_machine().console.vcprintf(format, args);
     va_end(args);
 }
-}  // namespace dos
+}   // namespace dos
 
 // ---------------------------------------------------- run-time mathematics
 namespace rt {
 void srand(unsigned seed) { the_machine().random.srand(seed); }
 int rand() { return the_machine().random.rand(); }
-}  // namespace rt
+}   // namespace rt

@@ -15,7 +15,7 @@ Graphics& g()
     if (!m.clock.powered()) throw MachineHalt{1};
     return m.graphics;
 }
-}  // namespace
+}   // namespace
 
 int init_graph() { return g().init_graph(); }
 int graph_result() { return g().graph_result(); }
@@ -26,13 +26,9 @@ void clear_device() { g().clear_device(); }
 void set_color(int color) { g().set_color(color); }
 int get_color() { return g().get_color(); }
 void set_fill_style(int pattern, int color) { g().set_fill_style(pattern, color); }
-void set_line_style(int style, unsigned pattern, int thickness) {
-    g().set_line_style(style, pattern, thickness);
-}
+void set_line_style(int style, unsigned pattern, int thickness) { g().set_line_style(style, pattern, thickness); }
 void set_text_style(int font, int direction, int size) { g().set_text_style(font, direction, size); }
-void set_user_char_size(int multx, int divx, int multy, int divy) {
-    g().set_user_char_size(multx, divx, multy, divy);
-}
+void set_user_char_size(int multx, int divx, int multy, int divy) { g().set_user_char_size(multx, divx, multy, divy); }
 void set_write_mode(int mode) { g().set_write_mode(mode); }
 void move_to(int x, int y) { g().move_to(x, y); }
 void line_to(int x, int y) { g().line_to(x, y); }
@@ -45,16 +41,16 @@ int text_width(const char* text) { return g().text_width(text); }
 int text_height(const char* text) { return g().text_height(text); }
 int get_max_x() { return g().get_max_x(); }
 int get_max_y() { return g().get_max_y(); }
-void set_viewport(int left, int top, int right, int bottom, int clip) {
+void set_viewport(int left, int top, int right, int bottom, int clip)
+{
     g().set_viewport(left, top, right, bottom, clip);
 }
-unsigned image_size(int left, int top, int right, int bottom) {
-    return g().image_size(left, top, right, bottom);
-}
-void get_image(int left, int top, int right, int bottom, void* bitmap) {
+unsigned image_size(int left, int top, int right, int bottom) { return g().image_size(left, top, right, bottom); }
+void get_image(int left, int top, int right, int bottom, void* bitmap)
+{
     g().get_image(left, top, right, bottom, bitmap);
 }
 void put_image(int left, int top, const void* bitmap, int op) { g().put_image(left, top, bitmap, op); }
 int get_pixel(int x, int y) { return g().get_pixel(x, y); }
 void put_pixel(int x, int y, int color) { g().put_pixel(x, y, color); }
-}  // namespace gfx
+}   // namespace gfx

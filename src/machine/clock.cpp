@@ -205,9 +205,8 @@ bool Clock::parked() const
 bool Clock::wait_parked(const std::function<bool()>& done, double host_timeout)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    return observers_.wait_for(lock, std::chrono::duration<double>(host_timeout), [&] {
-        return !powered_ || done() || (parked_ && present_.load() >= script_horizon_);
-    });
+    return observers_.wait_for(lock, std::chrono::duration<double>(host_timeout),
+                               [&] { return !powered_ || done() || (parked_ && present_.load() >= script_horizon_); });
 }
 
 void Clock::notify_observers()

@@ -45,7 +45,7 @@ public:
     // MachineHalt when the machine is switched off.
     void sleep_until(double until) { sleep_to(cycles_for(until)); }
     void sleep_for(double seconds) { sleep_to(cycles() + cycles_for(seconds)); }
-    void sleep_to(uint64_t end);        // the same, to a moment in cycles
+    void sleep_to(uint64_t end);   // the same, to a moment in cycles
     // The same, ending early when wake() was called after wakes() returned
     // `since`: a poll reads wakes() before it looks at the input, so that
     // input arriving in between ends the sleep at once.
@@ -74,10 +74,10 @@ public:
     Pace pace() const { return pace_.load(); }
 
     // ---- any thread
-    void wake();                        // ends current sleeps early (input arrived)
+    void wake();   // ends current sleeps early (input arrived)
     void power_off();
     bool powered() const { return powered_.load(); }
-    void check_power() const;           // throws MachineHalt when switched off
+    void check_power() const;   // throws MachineHalt when switched off
 
     // ---- the scripted host's virtual clock (Pace::script)
     // Raises the horizon to `cycles`.
@@ -104,8 +104,8 @@ private:
     std::atomic<uint64_t> batch_{kBatchCycles};
     std::atomic<bool> powered_{true};
     mutable std::mutex mutex_;
-    std::condition_variable cv_;        // the program thread waits here
-    std::condition_variable observers_; // the scripted host waits here
+    std::condition_variable cv_;          // the program thread waits here
+    std::condition_variable observers_;   // the scripted host waits here
     unsigned long wake_count_ = 0;
     std::function<void(uint64_t)> runner_;
     // host pace: present = host_base_cycles_ + host seconds since host_base_

@@ -12,7 +12,7 @@ namespace {
 Machine* current = nullptr;
 // Frames the timeline may run ahead of the sound card (10 ms).
 constexpr int kLeadFrames = AudioRing::kRate / 100;
-}  // namespace
+}   // namespace
 
 Machine& the_machine()
 {
@@ -24,23 +24,12 @@ Machine& the_machine()
 void switch_on(Machine* machine) { current = machine; }
 
 Machine::Machine(const MachineConfig& cfg)
-    : config(cfg),
-      clock(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host),
-      bios(cfg),
-      graphics(cfg.ega_display, cfg.graphics_fails),
-      ports(),
-      interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
-      timer(ports),
-      port61(ports),
-      lpt1(ports, 0x378),
-      lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
-      sound_blaster(ports, cfg.sound_blaster_port),
-      ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
-      keyboard(clock, bios),
-      mouse(clock, cfg, keyboard.activity()),
-      files(cfg, clock, bios),
-      far_memory(cfg.far_memory_bytes),
-      console()
+    : config(cfg), clock(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host), bios(cfg),
+      graphics(cfg.ega_display, cfg.graphics_fails), ports(), interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
+      timer(ports), port61(ports), lpt1(ports, 0x378), lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
+      sound_blaster(ports, cfg.sound_blaster_port), ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
+      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), files(cfg, clock, bios),
+      far_memory(cfg.far_memory_bytes), console()
 {
     ticks.set_on_tick([this] { bios.tick(); });
     set_rest_batch(kHostBatch);
@@ -116,10 +105,7 @@ void Machine::stop_sound()
 
 void Machine::switch_off() { clock.power_off(); }
 
-bool Machine::program_handler() const
-{
-    return interrupts.get(0x1C).segment == Interrupts::kProgramSegment;
-}
+bool Machine::program_handler() const { return interrupts.get(0x1C).segment == Interrupts::kProgramSegment; }
 
 void Machine::on_picture_change(std::function<void()> hook) { picture_hook_ = std::move(hook); }
 

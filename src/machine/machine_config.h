@@ -5,13 +5,13 @@
 
 struct MachineConfig {
     bool mouse_present = true;
-    bool ega_display = false;          // maximum y 349, video mode 10h
-    bool graphics_fails = false;       // init_graph reports an error
-    bool foreign_tick_handler = false; // a resident program holds vector 1Ch
-    bool memory_manager = false;       // vector 67h into a driver below F000h
-    uint16_t sound_blaster_port = 0x220;  // 0: no Sound Blaster
+    bool ega_display = false;              // maximum y 349, video mode 10h
+    bool graphics_fails = false;           // init_graph reports an error
+    bool foreign_tick_handler = false;     // a resident program holds vector 1Ch
+    bool memory_manager = false;           // vector 67h into a driver below F000h
+    uint16_t sound_blaster_port = 0x220;   // 0: no Sound Blaster
     bool lpt2_present = true;
     unsigned long far_memory_bytes = 16ul << 20;
-    bool virtual_time = false;         // the scripted host's clock: time passes only when a test lets it
-    std::string start_dir;             // host directory current at start; empty: the process's
+    bool virtual_time = false;   // the scripted host's clock: time passes only when a test lets it
+    std::string start_dir;       // host directory current at start; empty: the process's
 };

@@ -60,8 +60,8 @@ public:
     void host_mouse_buttons(int buttons);
     void host_key(int ascii, int scan);
     void host_shift(bool left, bool right);
-    void on_mouse_warp(std::function<void(int, int)> warp);  // fn 4 moved the pointer
-    bool driver_cursor(int& x, int& y);   // the driver's own cursor, when shown
+    void on_mouse_warp(std::function<void(int, int)> warp);   // fn 4 moved the pointer
+    bool driver_cursor(int& x, int& y);                       // the driver's own cursor, when shown
     uint64_t screen_version() const;
     void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices
     bool in_graphics_mode() const;
@@ -69,13 +69,13 @@ public:
     // picture or the driver's cursor changed (once for any number of
     // changes until picture_taken()): the window need not look for changes.
     void on_picture_change(std::function<void()> hook);
-    void picture_taken();                   // the host has looked: report the next change
+    void picture_taken();   // the host has looked: report the next change
     // The pace of the timeline: the sound card's (its ring filled from the
     // timeline), or the host clock when there is none or none is wanted.
     void start_sound(bool use_sound_card);
     void stop_sound();
     AudioRing* sound_ring() { return ring_.get(); }
-    void switch_off();                      // ends every wait of the program thread
+    void switch_off();   // ends every wait of the program thread
     // Consecutive polls (mouse reads, key tests) with nothing changed since
     // the last input; 0 right after any input.
     unsigned long idle_polls();

@@ -22,7 +22,7 @@ void advance()
 
 uint8_t current_byte() { return smp_wave[play_ptr.load()]; }
 
-}  // namespace
+}   // namespace
 
 void lpt_dac_0_1()
 {

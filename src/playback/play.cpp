@@ -40,9 +40,7 @@ void play_sample()
         lpt = dac_mode == 2 ? lpt1 : lpt2;
         setvect(TICK_VECTOR, lpt_dac_2_3);
         break;
-    case 4:
-        setvect(TICK_VECTOR, lpt_dac_4);
-        break;
+    case 4: setvect(TICK_VECTOR, lpt_dac_4); break;
     case 5:
         if (sb_port != 0) {
             uint16_t write_port = static_cast<uint16_t>(sb_port + 0x0C);

@@ -18,7 +18,7 @@ void scroll_up(void* scroll_block)
     gfx::get_image(0, 2, 188, 49, scroll_block);
     gfx::put_image(0, 1, scroll_block, gfx::COPY_PUT);
 }
-}  // namespace
+}   // namespace
 
 void closing_credits()
 {

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int sb_candidates[] = {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288,
-                                 0x290, 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C, 99};
+constexpr int sb_candidates[] = {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290,
+                                 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C, 99};
 
 void text_at(int x, int y, const char* text) { gfx::out_text_xy(x, y, text); }
 
@@ -179,7 +179,7 @@ void wait_for_click()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void intro()
 {

@@ -80,7 +80,7 @@ void restore_start_directory()
 // One main-menu band: rows y0 to y0 + 6 of an entry, both included.
 bool in_band(int y, int y0) { return y >= y0 && y <= y0 + 6; }
 
-}  // namespace
+}   // namespace
 
 void zeb_main()
 {

@@ -13,15 +13,12 @@ using namespace synth;
 
 namespace {
 
-void show_progress(uint16_t done)
-{
-    gfx::bar(status_x, status_y, progress_bar_right(done, length), status_y + 9);
-}
+void show_progress(uint16_t done) { gfx::bar(status_x, status_y, progress_bar_right(done, length), status_y + 9); }
 
 signed char tick_byte() { return static_cast<signed char>(mem::peek_byte(0x40, 0x6C)); }
 void pause_1ms() { dos::delay(1); }
 
-}  // namespace
+}   // namespace
 
 void create_sample()
 {

@@ -5,10 +5,7 @@
 
 using namespace synth;
 
-void compute_decay()
-{
-    decay = static_cast<float>((6.0 - duration / 100.0) * 0.0005);
-}
+void compute_decay() { decay = static_cast<float>((6.0 - duration / 100.0) * 0.0005); }
 
 namespace {
 void set_factors(float& fastest, float& middle, float& slowest)
@@ -17,7 +14,7 @@ void set_factors(float& fastest, float& middle, float& slowest)
     middle = static_cast<float>(0.15 * decay);
     slowest = static_cast<float>(0.1 * decay);
 }
-}  // namespace
+}   // namespace
 
 // The higher the order value, the faster its partial fades. Every test
 // that holds assigns all three factors, so a later one overrides an earlier

@@ -55,7 +55,7 @@ void read_waiting_key()
     if (key == 0) kb::read_key();
 }
 
-}  // namespace
+}   // namespace
 
 void envelope_drawing_mode()
 {

@@ -35,7 +35,7 @@ void draw_user_pattern()
     }
 }
 
-}  // namespace
+}   // namespace
 
 // A level change of 100 is drawn as 50 pixels.
 void preview_preset()

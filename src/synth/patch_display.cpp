@@ -9,17 +9,19 @@
 
 namespace {
 
-struct Track { int left, top, right, bottom, seed_x, seed_y; };
+struct Track {
+    int left, top, right, bottom, seed_x, seed_y;
+};
 
 const Track tracks[8] = {
-    {49, 370, 101, 380, 50, 371},    // Volume
-    {49, 395, 301, 405, 50, 396},    // first order value
-    {49, 420, 301, 430, 50, 421},    // second
-    {49, 445, 301, 455, 50, 446},    // third
-    {249, 378, 451, 388, 250, 379},  // Duration
-    {329, 395, 371, 405, 330, 396},  // Amp 1
-    {329, 420, 371, 430, 330, 421},  // Amp 2
-    {329, 445, 371, 455, 330, 446},  // Amp 3
+    {49, 370, 101, 380, 50, 371},     // Volume
+    {49, 395, 301, 405, 50, 396},     // first order value
+    {49, 420, 301, 430, 50, 421},     // second
+    {49, 445, 301, 455, 50, 446},     // third
+    {249, 378, 451, 388, 250, 379},   // Duration
+    {329, 395, 371, 405, 330, 396},   // Amp 1
+    {329, 420, 371, 430, 330, 421},   // Amp 2
+    {329, 445, 371, 455, 330, 446},   // Amp 3
 };
 
 void labels()
@@ -38,7 +40,7 @@ void labels()
     shadow_text(375, 445, "Amp:", menu_text_color);
 }
 
-}  // namespace
+}   // namespace
 
 void draw_vert(int x, int y, int color)
 {

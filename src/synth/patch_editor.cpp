@@ -90,7 +90,7 @@ void hit_zones(const mouse::Status& m, int& quit)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void math()
 {

@@ -22,7 +22,7 @@ int segment_samples()
     return static_cast<int16_t>(calc1 / 100);
 }
 
-}  // namespace
+}   // namespace
 
 void envelope_start()
 {

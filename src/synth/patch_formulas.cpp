@@ -55,7 +55,7 @@ void pause(const PatchHooks& hooks)
     if (hooks.pause_ms) hooks.pause_ms();
 }
 
-}  // namespace
+}   // namespace
 
 double patch_value(const PatchHooks& hooks)
 {
@@ -100,7 +100,7 @@ double patch_value(const PatchHooks& hooks)
         sum = amp1 * std::sin((first - s) * t) + amp2 * std::sin(second * t) + amp3 * std::sin(third * t);
         put(scale, s + d);
         break;
-    case 7: { // Out of Control: amplitudes run on past zero, a2 grows
+    case 7: {   // Out of Control: amplitudes run on past zero, a2 grows
         const int mean = (first + second + third) / 3;
         sum = a1 * std::sin((first - s) * t) + a2 * std::sin((second + s) * t) + a3 * std::sin((third - s) * t) +
               std::sin(mean * t + s) * (a1 + a2 + a3) / 3;
@@ -123,13 +123,12 @@ double patch_value(const PatchHooks& hooks)
         pause(hooks);
         sum += noise_term(hooks, amp3, third, t);
         break;
-    case 10:  // 6 Voice
+    case 10:   // 6 Voice
         add_partials(sum, a1, a2, a3, t);
         add_partials(sum, 0.5 * a1, 0.5 * a2, 0.5 * a3, t, 1.2);
         decay_all_if_positive();
         break;
-    default:
-        break;
+    default: break;
     }
     return 128 + amp_level * sum;
 }

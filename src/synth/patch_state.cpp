@@ -4,10 +4,9 @@
 
 namespace synth {
 
-const char* math_names[PATCH_TYPES + 1] = {
-    "   Sinusoidal", "    Sigmoidal", "    Eccentric", " Sinusoidal Plus",
-    "    Prototype", "      Warp 1",  "      Warp 2",  "  Out of Control",
-    "     9 Voice",  "      Noise",   "     6 Voice",  "@"};
+const char* math_names[PATCH_TYPES + 1] = {"   Sinusoidal", "    Sigmoidal", "    Eccentric", " Sinusoidal Plus",
+                                           "    Prototype", "      Warp 1",  "      Warp 2",  "  Out of Control",
+                                           "     9 Voice",  "      Noise",   "     6 Voice",  "@"};
 
 float x, y, scale, decay;
 float decay_1, decay_2, decay_3;
@@ -56,4 +55,4 @@ void enter_patch_state()
     change_ptr = orig_change_ptr = 0;
 }
 
-}  // namespace synth
+}   // namespace synth

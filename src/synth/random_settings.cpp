@@ -9,7 +9,9 @@ using namespace synth;
 
 namespace {
 
-struct Field { int x, y; };
+struct Field {
+    int x, y;
+};
 const Field fields[6] = {{199, 385}, {207, 410}, {199, 435}, {405, 395}, {405, 420}, {405, 445}};
 
 int* const settings[6] = {&first, &second, &third, &amp1, &amp2, &amp3};
@@ -24,7 +26,7 @@ void markers(int color)
     draw_vert(amp3 + 330, 446, color);
 }
 
-}  // namespace
+}   // namespace
 
 // A short shuffle of the order values and amplitudes: between 1 and 15
 // rounds, each drawing new values. Held with the right button the first

@@ -88,7 +88,7 @@ TEST_F(ConfigFile, NoFileKeepsTheInitialValuesAndGoesToTheRootOfC)
 TEST_F(ConfigFile, WrittenInTheStartDirectoryThenTheSampleDirectoryIsCurrent)
 {
     use_sample_dir();
-    ASSERT_EQ(dos::ch_dir("\\"), 0);               // somewhere else when the menu is left
+    ASSERT_EQ(dos::ch_dir("\\"), 0);   // somewhere else when the menu is left
     write_config();
     EXPECT_EQ(host->output(), "");
     EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), config_text());
@@ -142,7 +142,7 @@ TEST_F(ConfigFile, ReadingWhileTheSampleDirectoryIsCurrentReadsTheStartFile)
 {
     use_sample_dir();
     wave_color = 5;
-    write_config();                                // start file says 5
+    write_config();   // start file says 5
     wave_color = 6;
     std::string other = config_text();
     write_bytes(sample_dir / "zeb.cfg", other);   // a decoy in the current directory says 6
@@ -154,7 +154,11 @@ TEST_F(ConfigFile, ReadingWhileTheSampleDirectoryIsCurrentReadsTheStartFile)
 
 TEST_F(ConfigFile, SoundBlasterFoundMeansDeviceFive)
 {
-    struct Case { int in_file; int port; int expected; };
+    struct Case {
+        int in_file;
+        int port;
+        int expected;
+    };
     const Case cases[] = {{2, 0x220, 5}, {5, 0, 5}, {3, 0, 3}};
     for (const Case& c : cases) {
         dac_mode = c.in_file;
@@ -274,7 +278,7 @@ TEST_F(ConfigFile, MissingSampleDirectoryLeavesTheCurrentOneNotTheRoot)
     write_config();
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
     EXPECT_STREQ(config_dir, "no\\such\\dir");
-    write_config();                                // the file now names it too
+    write_config();   // the file now names it too
     auto_config();
     EXPECT_STREQ(config_dir, "no\\such\\dir");
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
@@ -283,7 +287,11 @@ TEST_F(ConfigFile, MissingSampleDirectoryLeavesTheCurrentOneNotTheRoot)
 TEST_F(ConfigFile, DamagedFilesAreRead)
 {
     // What reaches memory: the device, the sample mode, the first colour, the extension.
-    struct Case { std::string bytes; int dac, mode, mouse; const char* ext; };
+    struct Case {
+        std::string bytes;
+        int dac, mode, mouse;
+        const char* ext;
+    };
     const std::string lines17 = "1\r\n1\r\n-2\r\n" + std::string(14, '\n');
     const Case cases[] = {
         {"", 0, 0, 15, "SMP"},
@@ -310,4 +318,4 @@ TEST_F(ConfigFile, DamagedFilesAreRead)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -25,10 +25,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+using dos_paths::dos_dir;
 using file_scan::mode_of;
 using file_scan::names_in;
 using file_scan::take_back;
-using dos_paths::dos_dir;
 using rig::Menu;
 
 // Rows of the configuration panel.
@@ -46,8 +46,21 @@ constexpr int PORT_X = 85;
 int port_row(int i) { return 306 + 10 * i; }
 // The colours menu.
 constexpr int COLOR_X = 60;
-enum Row { MOUSE, WAVE, MENU_BG, MENU_TEXT, BORDER, HIGHLIGHT, CURSOR, SCOPE_BG, GRID, STATUS_TEXT,
-           PROMPT, MAIN_BG, MODES };
+enum Row {
+    MOUSE,
+    WAVE,
+    MENU_BG,
+    MENU_TEXT,
+    BORDER,
+    HIGHLIGHT,
+    CURSOR,
+    SCOPE_BG,
+    GRID,
+    STATUS_TEXT,
+    PROMPT,
+    MAIN_BG,
+    MODES
+};
 int color_row(int row) { return 309 + 10 * row; }
 constexpr int USE_NEW_COLORS = 440, LOAD_COLORS = 459;
 constexpr int DEFAULT_X = 160, DEFAULT_Y = 458;
@@ -128,9 +141,12 @@ protected:
     {
         click(PANEL_X, EXTENSION);
         for (char k : keys) {
-            if (k == '<') host->key(0, 0x4B);
-            else if (k == '>') host->key(0, 0x4D);
-            else host->key(static_cast<unsigned char>(k));
+            if (k == '<')
+                host->key(0, 0x4B);
+            else if (k == '>')
+                host->key(0, 0x4D);
+            else
+                host->key(static_cast<unsigned char>(k));
             ASSERT_TRUE(host->wait_idle());
         }
         host->key(13);
@@ -176,11 +192,11 @@ TEST_F(ConfigMenus, DevicesOnLpt2AreRefusedWithoutLpt2)
         EXPECT_EQ(dac_mode, 0) << code;
         EXPECT_TRUE(device_menu_open()) << code;
     }
-    click(DEVICE_X, device_row(2));                   // "Stereo DAC LPT1"
+    click(DEVICE_X, device_row(2));   // "Stereo DAC LPT1"
     EXPECT_EQ(dac_mode, 2);
     EXPECT_FALSE(device_menu_open());
     click(PANEL_X, DEVICE);
-    click(DEVICE_X, device_row(6));                   // "Quit" changes nothing
+    click(DEVICE_X, device_row(6));   // "Quit" changes nothing
     EXPECT_EQ(dac_mode, 2);
     EXPECT_FALSE(device_menu_open());
 }
@@ -209,7 +225,7 @@ TEST_F(ConfigMenus, SoundBlasterPortIsChosenFromTheListAndShown)
 
     click(PANEL_X, DEVICE);
     click(DEVICE_X, device_row(5));
-    click(PORT_X, port_row(2));                       // 240h
+    click(PORT_X, port_row(2));   // 240h
     EXPECT_EQ(sb_port, 0x240);
     EXPECT_EQ(dac_mode, 5);
     EXPECT_FALSE(device_menu_open());
@@ -253,7 +269,7 @@ TEST_F(ConfigMenus, ModeSwitchTurnsTheSampleAndTwoSwitchesRestoreIt)
     EXPECT_EQ(sample_mode, 1);
     EXPECT_TRUE(panel_shows_amiga());
     for (int i = 0; i < 640; ++i) ASSERT_EQ(smp_wave[i], static_cast<uint8_t>(before[i] ^ 0x80)) << i;
-    EXPECT_EQ(smp_wave[640], beyond);                 // only the sample's own bytes
+    EXPECT_EQ(smp_wave[640], beyond);   // only the sample's own bytes
 
     click(PANEL_X, SAMPLE_MODE);
     EXPECT_EQ(sample_mode, 0);
@@ -264,16 +280,21 @@ TEST_F(ConfigMenus, ModeSwitchTurnsTheSampleAndTwoSwitchesRestoreIt)
 
 TEST_F(ConfigMenus, ExtensionEditor)
 {
-    struct Case { const char* keys; const char* ext; };
+    struct Case {
+        const char* keys;
+        const char* ext;
+    };
     const Case cases[] = {
-        {"abcd", "ABD"},          // the fourth character overwrites the third
+        {"abcd", "ABD"},   // the fourth character overwrites the third
         {"wa", "WAP"},
-        {"a\\b/c", "ABC"},        // no path separator is taken
-        {"x.y z", "XYZ"},         // nor anything outside "0" to "z"
+        {"a\\b/c", "ABC"},   // no path separator is taken
+        {"x.y z", "XYZ"},    // nor anything outside "0" to "z"
         {"a*", "A*P"},
-        {"ab<c", "ACP"},          // back one with the left arrow
-        {"<<a>>b", "AMB"},        // arrows stop at the ends
-        {"\x1b" "q", "QMP"},      // Esc is just ignored
+        {"ab<c", "ACP"},     // back one with the left arrow
+        {"<<a>>b", "AMB"},   // arrows stop at the ends
+        {"\x1b"
+         "q",
+         "QMP"},   // Esc is just ignored
     };
     start(machine(false));
     open_panel();
@@ -318,7 +339,7 @@ TEST_F(ConfigMenus, SamplePathIsTheDirectoryLeftInTheChooser)
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));
 
     click(PANEL_X, SAMPLE_PATH);
-    click(rig::MENU_X, rig::chooser_row_y(8));        // ".", "..", A1 .. A6, DRUMS
+    click(rig::MENU_X, rig::chooser_row_y(8));   // ".", "..", A1 .. A6, DRUMS
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_EQ(std::string(config_dir), dos_dir(dir / "DRUMS"));
     EXPECT_EQ(config_disk, 2);
@@ -330,16 +351,16 @@ TEST_F(ConfigMenus, ColourStepsSkipWhatMustNotBe)
 {
     start(machine(false));
     open_panel();
-    hold(PANEL_X, 410);                               // "Colors", on the row of "prompt"
-    EXPECT_EQ(status_color, 14);                      // the held press stepped nothing
+    hold(PANEL_X, 410);            // "Colors", on the row of "prompt"
+    EXPECT_EQ(status_color, 14);   // the held press stepped nothing
 
-    menu_text_color = 10;                             // one above the menu background (9)
+    menu_text_color = 10;   // one above the menu background (9)
     click(COLOR_X, color_row(MENU_TEXT));
     EXPECT_EQ(menu_text_color, 8);
     menu_background = 9;
-    menu_text_color = 24;                             // low bits 8
+    menu_text_color = 24;   // low bits 8
     click(COLOR_X, color_row(MENU_BG));
-    EXPECT_EQ(menu_background, 7);                    // 8 is the text's colour
+    EXPECT_EQ(menu_background, 7);   // 8 is the text's colour
 
     ASSERT_EQ(main_background_color, 8);
     click(COLOR_X, color_row(MAIN_BG));
@@ -357,7 +378,7 @@ TEST_F(ConfigMenus, ColourStepsSkipWhatMustNotBe)
     EXPECT_EQ(host->pixel(180, swatch_y(MAIN_BG)), 5);
 
     click(COLOR_X, USE_NEW_COLORS);
-    EXPECT_EQ(host->pixel(5, 5), 14);                 // the scope drawn with the low four bits
+    EXPECT_EQ(host->pixel(5, 5), 14);   // the scope drawn with the low four bits
     quit_panel();
     std::vector<std::string> lines = file_lines(read_bytes(dir / "zeb.cfg"));
     ASSERT_EQ(lines.size(), 19u);
@@ -370,7 +391,7 @@ TEST_F(ConfigMenus, DefaultChangesOnlyTheSwatchesUntilUsed)
     start(machine(false));
     open_panel();
     click(PANEL_X, COLORS);
-    click(COLOR_X, color_row(SCOPE_BG));              // 0 -> -1
+    click(COLOR_X, color_row(SCOPE_BG));   // 0 -> -1
     click(COLOR_X, USE_NEW_COLORS);
     ASSERT_EQ(host->pixel(5, 5), 15);
     click(PANEL_X, COLORS);
@@ -380,7 +401,7 @@ TEST_F(ConfigMenus, DefaultChangesOnlyTheSwatchesUntilUsed)
     std::vector<uint8_t> before = host->screen();
     click(DEFAULT_X, DEFAULT_Y);
     EXPECT_EQ(scope_background, 0);
-    EXPECT_EQ(mouse_color, 14);                       // the default, not the initial 15
+    EXPECT_EQ(mouse_color, 14);   // the default, not the initial 15
     EXPECT_EQ(selection_bar_color, 15);
     EXPECT_EQ(host->pixel(180, swatch_y(SCOPE_BG)), 0);
     EXPECT_EQ(host->pixel(180, swatch_y(MOUSE)), 14);
@@ -390,8 +411,7 @@ TEST_F(ConfigMenus, DefaultChangesOnlyTheSwatchesUntilUsed)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             bool swatch = x >= 170 && x <= 190 && y >= 305 && y <= 430;
-            bool pointer = x >= DEFAULT_X - 10 && x <= DEFAULT_X + 11 && y >= DEFAULT_Y - 4 &&
-                           y <= DEFAULT_Y + 4;
+            bool pointer = x >= DEFAULT_X - 10 && x <= DEFAULT_X + 11 && y >= DEFAULT_Y - 4 && y <= DEFAULT_Y + 4;
             if (!swatch && !pointer) {
                 ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
             }
@@ -408,7 +428,7 @@ TEST_F(ConfigMenus, LoadColorsReadsTheFileButKeepsTheDevice)
     click(PANEL_X, COLORS);
     click(COLOR_X, color_row(WAVE));
     click(COLOR_X, USE_NEW_COLORS);
-    quit_panel();                                     // the file: wave colour 1, device 0
+    quit_panel();   // the file: wave colour 1, device 0
     ASSERT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[3], "1");
 
     open_panel();
@@ -514,19 +534,22 @@ TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
         EXPECT_EQ(times(said, unreadable), c.read ? 0u : 1u) << said;
         EXPECT_EQ(times(said, read_only), c.read ? 2u : 0u) << said;
         EXPECT_EQ(times(said, "zeb.cfg failed"), c.read ? 2u : 0u) << said;
-        EXPECT_EQ(sample_mode, mode_in_memory);          // in force for the run
+        EXPECT_EQ(sample_mode, mode_in_memory);   // in force for the run
         ::chmod((dir / "zeb.cfg").c_str(), 0600);
         EXPECT_EQ(read_bytes(dir / "zeb.cfg"), stored);
         ::chmod((dir / "zeb.cfg").c_str(), c.mode);
         EXPECT_EQ(mode_of(dir / "zeb.cfg"), c.mode);
-        EXPECT_EQ(names_in(dir), before);                 // no temporary file left
+        EXPECT_EQ(names_in(dir), before);   // no temporary file left
     }
 }
 
 TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
 {
     const fs::path was_current = fs::current_path();
-    struct Case { const char* what; bool own_working_directory; };
+    struct Case {
+        const char* what;
+        bool own_working_directory;
+    };
     const Case cases[] = {{"the one named at start", false}, {"the process's working directory", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -547,7 +570,7 @@ TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
         EXPECT_EQ(times(said, "start directory not found: zeb.cfg is not used"), 1u) << said;
         EXPECT_EQ(said.find("ZEB.CFG"), std::string::npos) << said;
         EXPECT_EQ(said.find("zeb.cfg failed"), std::string::npos) << said;
-        EXPECT_STREQ(sample_ext, "SMP");                  // the defaults
+        EXPECT_STREQ(sample_ext, "SMP");   // the defaults
         host.reset();
         ASSERT_EQ(::chdir(was_current.c_str()), 0);
         EXPECT_EQ(names_in(dir), parent_before);
@@ -575,4 +598,4 @@ TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
     EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[17], dos_dir(dir));
 }
 
-}  // namespace
+}   // namespace

@@ -24,9 +24,9 @@ Settings current()
 {
     return {dac_mode,
             sample_mode,
-            {mouse_color, wave_color, menu_background, menu_text_color, menu_border_color,
-             selection_bar_color, highlight_text, cursor_color, scope_background, scope_grid_color,
-             status_text_color, status_color, main_background_color, mode_color},
+            {mouse_color, wave_color, menu_background, menu_text_color, menu_border_color, selection_bar_color,
+             highlight_text, cursor_color, scope_background, scope_grid_color, status_text_color, status_color,
+             main_background_color, mode_color},
             config_disk,
             config_dir,
             sample_ext};
@@ -85,22 +85,24 @@ TEST_F(ConfigText, WritesNineteenLinesWithRawDriveByteAndSignedColours)
 
 TEST_F(ConfigText, InitialSettingsAreWrittenAsTheTableGivesThem)
 {
-    std::string expected =
-        "0\r\n0\r\n15\r\n2\r\n9\r\n15\r\n7\r\n15\r\n15\r\n4\r\n0\r\n8\r\n3\r\n14\r\n8\r\n9\r\n"
-        "\x02\r\n\\\r\nSMP\r\n";
+    std::string expected = "0\r\n0\r\n15\r\n2\r\n9\r\n15\r\n7\r\n15\r\n15\r\n4\r\n0\r\n8\r\n3\r\n14\r\n8\r\n9\r\n"
+                           "\x02\r\n\\\r\nSMP\r\n";
     EXPECT_EQ(config_text(), expected);
 }
 
 TEST_F(ConfigText, RoundTripGivesBackEveryValue)
 {
-    struct Case { signed char disk; std::string dir; };
+    struct Case {
+        signed char disk;
+        std::string dir;
+    };
     const Case cases[] = {
-        {2, ""},                                   // root of C:, drive byte 02h
-        {0, "A"},                                  // drive byte 00h
-        {10, "X"},                                 // drive byte is a line feed
-        {13, "Y"},                                 // drive byte is a carriage return
-        {25, std::string(600, 'd')},               // far longer than the old 49 characters
-        {3, std::string(DIR_TEXT - 1, 'e')},       // the longest that fits
+        {2, ""},                               // root of C:, drive byte 02h
+        {0, "A"},                              // drive byte 00h
+        {10, "X"},                             // drive byte is a line feed
+        {13, "Y"},                             // drive byte is a carriage return
+        {25, std::string(600, 'd')},           // far longer than the old 49 characters
+        {3, std::string(DIR_TEXT - 1, 'e')},   // the longest that fits
         {2, "MY SAMPLES\\OLD ONES"},
     };
     for (const Case& c : cases) {
@@ -171,12 +173,13 @@ std::string with_line(int number, const std::string& text)
 
 TEST_F(ConfigText, NumbersThatCannotBeReadKeepTheirValue)
 {
-    struct Case { const char* line; int colour; };   // line 3, mouse_color, initially 15
+    struct Case {
+        const char* line;
+        int colour;
+    };   // line 3, mouse_color, initially 15
     const Case cases[] = {
-        {"abc", 15},  {"", 15},   {"12x", 15}, {"--3", 15}, {"- 3", 15},
-        {"99999999999", 15},      {"2147483648", 15},
-        {" 7 ", 7},   {"+4", 4},  {"-3", -3},  {"\t-14", -14},
-        {"300", 44},                                       // the low byte
+        {"abc", 15},        {"", 15},   {"12x", 15}, {"--3", 15}, {"- 3", 15},    {"99999999999", 15},
+        {"2147483648", 15}, {" 7 ", 7}, {"+4", 4},   {"-3", -3},  {"\t-14", -14}, {"300", 44},   // the low byte
         {"-2147483648", 0},
     };
     for (const Case& c : cases) {
@@ -185,17 +188,21 @@ TEST_F(ConfigText, NumbersThatCannotBeReadKeepTheirValue)
         reset_state();
         read_config_text(bytes);
         EXPECT_EQ(mouse_color, c.colour);
-        EXPECT_EQ(wave_color, 2);                  // the next line is still read
+        EXPECT_EQ(wave_color, 2);   // the next line is still read
         EXPECT_STREQ(sample_ext, "SMP");
     }
 }
 
 TEST_F(ConfigText, DeviceAndModeOutsideTheirRangeBecomeZero)
 {
-    struct Case { int line; const char* text; int dac, mode; };
+    struct Case {
+        int line;
+        const char* text;
+        int dac, mode;
+    };
     const Case cases[] = {
-        {1, "9", 0, 0},  {1, "-1", 0, 0}, {1, "5", 5, 0}, {1, "4", 4, 0},
-        {2, "1", 0, 1},  {2, "2", 0, 0},  {2, "-1", 0, 0},
+        {1, "9", 0, 0}, {1, "-1", 0, 0}, {1, "5", 5, 0},  {1, "4", 4, 0},
+        {2, "1", 0, 1}, {2, "2", 0, 0},  {2, "-1", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
@@ -212,20 +219,27 @@ TEST_F(ConfigText, DeviceAndModeOutsideTheirRangeBecomeZero)
 
 TEST_F(ConfigText, OverlongAndUnsafeTextFields)
 {
-    struct Case { int line; std::string text; std::string dir, ext; };
+    struct Case {
+        int line;
+        std::string text;
+        std::string dir, ext;
+    };
     const std::string fits(DIR_TEXT - 1, 'f');
     const Case cases[] = {
         {18, fits, fits, "SMP"},
-        {18, std::string(DIR_TEXT, 'g'), "\\", "SMP"},           // cannot be held: kept
+        {18, std::string(DIR_TEXT, 'g'), "\\", "SMP"},   // cannot be held: kept
         {18, std::string(100000, 'h'), "\\", "SMP"},
-        {19, "ABCDEF", "\\", "ABC"},                              // cut to three
+        {19, "ABCDEF", "\\", "ABC"},   // cut to three
         {19, "wa", "\\", "wa"},
         {19, "", "\\", ""},
-        {19, "A\\B", "\\", "SMP"},                                // separators refused
+        {19, "A\\B", "\\", "SMP"},   // separators refused
         {19, "../", "\\", "SMP"},
         {19, "AB/", "\\", "SMP"},
-        {19, "ABC\\..\\X", "\\", "ABC"},                          // cut first, then safe
-        {19, std::string("A\x01" "B"), "\\", "SMP"},
+        {19, "ABC\\..\\X", "\\", "ABC"},   // cut first, then safe
+        {19,
+         std::string("A\x01"
+                     "B"),
+         "\\", "SMP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text.substr(0, 20));
@@ -253,7 +267,7 @@ TEST_F(ConfigText, DriveByteOutsideTheDrivesKeepsTheDrive)
         config_disk = 4;
         read_config_text(bytes);
         EXPECT_EQ(config_disk, 4);
-        EXPECT_STREQ(config_dir, "\\");        // the lines after it are read as usual
+        EXPECT_STREQ(config_dir, "\\");   // the lines after it are read as usual
         EXPECT_STREQ(sample_ext, "SMP");
     }
 }
@@ -290,4 +304,4 @@ TEST_F(ConfigText, ExtensionEditorCharacters)
     }
 }
 
-}  // namespace
+}   // namespace

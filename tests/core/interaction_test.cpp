@@ -29,13 +29,12 @@ void draw_sample_screen(uint16_t samples)
 {
     display();
     length = samples;
-    for (unsigned s = 0; s < BLOCK_SIZE; ++s)
-        smp_wave[s] = static_cast<uint8_t>(s * 13 + s / 256);
+    for (unsigned s = 0; s < BLOCK_SIZE; ++s) smp_wave[s] = static_cast<uint8_t>(s * 13 + s / 256);
     update_status(1);
     position_routine(1, 0);
     draw_wave(1);
 }
-}  // namespace
+}   // namespace
 
 TEST_F(ScreenTest, SureAnswersOnlyOnItsButtons)
 {
@@ -65,12 +64,15 @@ TEST_F(ScreenTest, SureAnswersOnlyOnItsButtons)
     expect_text_on(s, 286, 390, "YES", 15, 9);   // "YES    NO": the button frames cross the blanks
     expect_text_on(s, 342, 390, "NO", 15, 9);
 
-    struct Click { int x, y; int answer; };
+    struct Click {
+        int x, y;
+        int answer;
+    };
     const Click clicks[] = {
-        {324, 393, 0}, {318, 393, 0}, {330, 393, 0},   // between the buttons
-        {278, 393, 0}, {300, 388, 0}, {300, 398, 0},   // on the edges of YES
-        {370, 393, 0}, {350, 388, 0},                  // on the edges of NO
-        {300, 393, 0},                                 // right button on YES
+        {324, 393, 0},   {318, 393, 0},   {330, 393, 0},   // between the buttons
+        {278, 393, 0},   {300, 388, 0},   {300, 398, 0},   // on the edges of YES
+        {370, 393, 0},   {350, 388, 0},                    // on the edges of NO
+        {300, 393, 0},                                     // right button on YES
         {279, 389, 999}, {317, 397, 999}, {331, 389, 9999}, {369, 397, 9999},
     };
     int expected_answers = 0;
@@ -145,16 +147,14 @@ TEST_F(ScreenTest, DraggingThePositionBarScrollsTheWindow)
     ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(wave_pos, (300 - 120) * 74);
     auto s = host.screen();
-    for (int c = 0; c < 640; c += 7)
-        ASSERT_EQ(s[(256 - smp_wave[wave_pos + c]) * 640 + c], 2) << c;
+    for (int c = 0; c < 640; c += 7) ASSERT_EQ(s[(256 - smp_wave[wave_pos + c]) * 640 + c], 2) << c;
     expect_text_on(s, 292, 310, "13320 to 13960", 3, 8);
 
     host.move(639, 300);   // held inside the bar: x 523 at most, y 279
     ASSERT_TRUE(host.wait_idle());
     EXPECT_EQ(wave_pos, 30000 - 640);
     s = host.screen();
-    for (int c = 0; c < 640; ++c)
-        ASSERT_EQ(s[(256 - smp_wave[29360 + c]) * 640 + c], 2) << c;
+    for (int c = 0; c < 640; ++c) ASSERT_EQ(s[(256 - smp_wave[29360 + c]) * 640 + c], 2) << c;
     expect_text_on(s, 292, 310, "29360 to 30000", 3, 8);
     expect_outline(s, {121 + 29360 / 75, 267, 129 + 29360 / 75, 277}, 11);
 

@@ -79,9 +79,9 @@ struct WaveCase {
     const char* sample;
     Wave kind;
     uint16_t length;
-    int zoomed;          // 1 the whole sample, 0 the window from wave_pos
+    int zoomed;   // 1 the whole sample, 0 the window from wave_pos
     uint16_t wave_pos;
-    Expected want;       // draw_wave(1) on the main screen, then draw_wave(0)
+    Expected want;   // draw_wave(1) on the main screen, then draw_wave(0)
 };
 
 TEST_F(ScopePixelsTest, DrawWaveGivesTheSamePixels)
@@ -126,7 +126,8 @@ TEST_F(ScopePixelsTest, DrawWaveGivesTheSamePixels)
         wave_pos = c.wave_pos;
         zoomed = c.zoomed;
         display();
-        expect_drawing(what, c.want, [] { draw_wave(1); }, [] { draw_wave(0); });
+        expect_drawing(
+            what, c.want, [] { draw_wave(1); }, [] { draw_wave(0); });
     }
 }
 
@@ -165,8 +166,17 @@ TEST_F(ScopePixelsTest, LinesBarsAndFillsGiveTheSamePixels)
          [] {
              gfx::set_color(14);
              gfx::move_to(300, 200);
-             for (auto [x, y] : {std::pair{340, 210}, {345, 260}, {344, 300}, {300, 301}, {250, 290},
-                                 {255, 240}, {256, 180}, {300, 170}, {300, 170}, {301, 120}, {600, 119}})
+             for (auto [x, y] : {std::pair{340, 210},
+                                 {345, 260},
+                                 {344, 300},
+                                 {300, 301},
+                                 {250, 290},
+                                 {255, 240},
+                                 {256, 180},
+                                 {300, 170},
+                                 {300, 170},
+                                 {301, 120},
+                                 {600, 119}})
                  gfx::line_to(x, y);
          },
          {0xbdfe3bf3538ebd45, 10}},
@@ -182,8 +192,15 @@ TEST_F(ScopePixelsTest, LinesBarsAndFillsGiveTheSamePixels)
              gfx::line(-500, 50, -20, 60);   // wholly outside
              gfx::set_color(11);
              gfx::move_to(40, -30);
-             for (auto [x, y] : {std::pair{40, 250}, {41, 250}, {41, 100}, {301, 100}, {301, -5}, {0, 0},
-                                 {0, 220}, {-1, 220}, {-1, 0}})
+             for (auto [x, y] : {std::pair{40, 250},
+                                 {41, 250},
+                                 {41, 100},
+                                 {301, 100},
+                                 {301, -5},
+                                 {0, 0},
+                                 {0, 220},
+                                 {-1, 220},
+                                 {-1, 0}})
                  gfx::line_to(x, y);
          },
          {0xe0d34921beedd766, 168}},
@@ -261,8 +278,7 @@ TEST_F(ScopePixelsTest, LinesBarsAndFillsGiveTheSamePixels)
              star(320, 240, kOffsets);
              gfx::set_color(0x1B);   // drawn with its low four bits
              gfx::move_to(10, 10);
-             for (auto [x, y] :
-                  {std::pair{600, 400}, {10, 400}, {600, 10}, {10, 10}, {10, 10}, {10, 300}, {10, 5}})
+             for (auto [x, y] : {std::pair{600, 400}, {10, 400}, {600, 10}, {10, 10}, {10, 10}, {10, 300}, {10, 5}})
                  gfx::line_to(x, y);
              gfx::set_color(0);   // inverts nothing
              gfx::line(0, 240, 639, 240);
@@ -340,4 +356,4 @@ TEST_F(ScopePixelsTest, LinesBarsAndFillsGiveTheSamePixels)
         expect_drawing(s.what, s.want, s.draw);
     }
 }
-}  // namespace
+}   // namespace

@@ -17,7 +17,7 @@ void draw_start_up_screen()
     position_routine(1, 0);
     draw_wave(1);
 }
-}  // namespace
+}   // namespace
 
 TEST_F(ScreenTest, StartUpScreenGeometry)
 {
@@ -44,12 +44,10 @@ TEST_F(ScreenTest, WindowViewShowsOnePositionPerColumnFromWavePos)
     display();
     length = 3000;
     wave_pos = 1000;
-    for (int s = 0; s < 3000; ++s)
-        smp_wave[s] = static_cast<uint8_t>(s * 7);
+    for (int s = 0; s < 3000; ++s) smp_wave[s] = static_cast<uint8_t>(s * 7);
     draw_wave(1);
     const auto s = host.screen();
-    for (int c = 0; c < 640; ++c)
-        ASSERT_EQ(s[(256 - smp_wave[1000 + c]) * 640 + c], 2) << "column " << c;
+    for (int c = 0; c < 640; ++c) ASSERT_EQ(s[(256 - smp_wave[1000 + c]) * 640 + c], 2) << "column " << c;
 }
 
 TEST_F(ScreenTest, WindowViewNearTheBlockEndShowsWhatTheBlockHolds)
@@ -69,8 +67,7 @@ TEST_F(ScreenTest, WindowViewNearTheBlockEndShowsWhatTheBlockHolds)
         draw_wave(1);
         const auto s = host.screen();
         const int shown = 65535 - start;
-        for (int c = 0; c < shown; ++c)
-            ASSERT_EQ(s[(256 - smp_wave[start + c]) * 640 + c], 2) << c;
+        for (int c = 0; c < shown; ++c) ASSERT_EQ(s[(256 - smp_wave[start + c]) * 640 + c], 2) << c;
         EXPECT_EQ(count_color(s, {shown, 0, 639, 257}, 2), 0);
         draw_wave(0);
         EXPECT_EQ(count_color(host.screen(), {0, 0, 639, 257}, 2), 0);
@@ -82,11 +79,10 @@ TEST_F(ScreenTest, WholeViewOfAFullBlockRunsPastTheRightEdge)
     display();
     length = 65535;   // 102 samples per column, 643 columns
     zoomed = 1;
-    smp_wave[101] = 255;            // last sample of column 0
-    smp_wave[102] = 0;              // first sample of column 1
-    smp_wave[639 * 102 + 50] = 255; // inside column 639
-    for (int s = 640 * 102; s < 65535; ++s)
-        smp_wave[s] = 0;            // columns 640 to 642: beyond the edge
+    smp_wave[101] = 255;                                       // last sample of column 0
+    smp_wave[102] = 0;                                         // first sample of column 1
+    smp_wave[639 * 102 + 50] = 255;                            // inside column 639
+    for (int s = 640 * 102; s < 65535; ++s) smp_wave[s] = 0;   // columns 640 to 642: beyond the edge
     draw_wave(1);
     const auto s = host.screen();
     EXPECT_EQ(s[1 * 640 + 0], 2);
@@ -118,7 +114,10 @@ TEST_F(ScreenTest, WholeViewOfAShortSampleDrawsEverythingInColumnZero)
 
 TEST_F(ScreenTest, PositionBarFollowsTheLength)
 {
-    struct Case { uint16_t length; int left, right; };
+    struct Case {
+        uint16_t length;
+        int left, right;
+    };
     for (const Case& c : {Case{30000, 120, 523}, Case{30001, 213, 430}, Case{65535, 85, 558}}) {
         display();
         length = c.length;
@@ -155,8 +154,7 @@ TEST_F(ScreenTest, PlayMarkerIsDrawnInExclusiveOrAndRemovedByTheSecondCall)
     gfx::set_color(15);
     position_routine(4, 15000);   // column 121 + 200
     auto s = host.screen();
-    for (int y = 267; y <= 277; ++y)
-        EXPECT_EQ(s[y * 640 + 321], 15 ^ before[y * 640 + 321]) << y;
+    for (int y = 267; y <= 277; ++y) EXPECT_EQ(s[y * 640 + 321], 15 ^ before[y * 640 + 321]) << y;
     EXPECT_EQ(count_color(s, {120, 265, 523, 279}, 15), 11);
     position_routine(4, 15000);
     EXPECT_EQ(host.screen(), before);
@@ -169,8 +167,7 @@ TEST_F(ScreenTest, CursorIsAnExclusiveOrColumnThatASecondCallRemoves)
     const auto before = host.screen();
     cursor(100);
     auto s = host.screen();
-    for (int y = 0; y <= 255; ++y)
-        ASSERT_EQ(s[y * 640 + 100], before[y * 640 + 100] ^ 4) << y;
+    for (int y = 0; y <= 255; ++y) ASSERT_EQ(s[y * 640 + 100], before[y * 640 + 100] ^ 4) << y;
     EXPECT_EQ(s[256 * 640 + 100], before[256 * 640 + 100]);
     cursor(100);
     EXPECT_EQ(host.screen(), before);
@@ -182,8 +179,7 @@ TEST_F(ScreenTest, CursorIsAnExclusiveOrColumnThatASecondCallRemoves)
 TEST_F(ScreenTest, EraseFormsLeaveNoStalePixel)
 {
     for (int view : {0, 1}) {
-        for (int s = 0; s < 40000; ++s)
-            smp_wave[s] = static_cast<uint8_t>(128 + 100 * ((s / 37) % 3 - 1));
+        for (int s = 0; s < 40000; ++s) smp_wave[s] = static_cast<uint8_t>(128 + 100 * ((s / 37) % 3 - 1));
         zoomed = view;
         display();
         std::strcpy(smp_name, "LONGNAME.SMP");
@@ -199,8 +195,7 @@ TEST_F(ScreenTest, EraseFormsLeaveNoStalePixel)
         std::strcpy(smp_name, "B.WAV");
         length = 900;
         wave_pos = 60;
-        for (int s = 0; s < 900; ++s)
-            smp_wave[s] = static_cast<uint8_t>(s);
+        for (int s = 0; s < 900; ++s) smp_wave[s] = static_cast<uint8_t>(s);
         draw_wave(1);
         update_status(1);
         position_routine(1, 0);
@@ -260,13 +255,15 @@ TEST_F(ScreenTest, PanningStepsWithAndWithoutShift)
     position_routine(1, 0);
     draw_wave(1);
 
-    struct Step { bool shift; bool right; uint16_t expected; const char* text; };
+    struct Step {
+        bool shift;
+        bool right;
+        uint16_t expected;
+        const char* text;
+    };
     const Step steps[] = {
-        {false, true, 320, "  320 to   960"},
-        {true, true, 330, "  330 to   970"},
-        {true, false, 320, "  320 to   960"},
-        {false, false, 0, "    0 to   640"},
-        {true, false, 0, "    0 to   640"},
+        {false, true, 320, "  320 to   960"}, {true, true, 330, "  330 to   970"}, {true, false, 320, "  320 to   960"},
+        {false, false, 0, "    0 to   640"},  {true, false, 0, "    0 to   640"},
     };
     for (const Step& st : steps) {
         host.set_shift(st.shift, false);
@@ -289,8 +286,7 @@ TEST_F(ScreenTest, WholeViewToggleKeepsTheWindow)
     display();
     length = 2000;
     wave_pos = 700;
-    for (int s = 0; s < 2000; ++s)
-        smp_wave[s] = static_cast<uint8_t>(s);
+    for (int s = 0; s < 2000; ++s) smp_wave[s] = static_cast<uint8_t>(s);
     update_status(1);
     position_routine(1, 0);
     draw_wave(1);

@@ -36,5 +36,4 @@ protected:
         smp_wave = nullptr;
         save_pic = nullptr;
     }
-
 };

@@ -12,19 +12,16 @@ struct PanelArea {
     Area erased;
 };
 const PanelArea panel_areas[] = {
-    {1, {10, 290, 165, 395}, {10, 290, 170, 430}},
-    {2, {20, 300, 175, 405}, {20, 300, 180, 410}},
-    {3, {30, 310, 185, 440}, {30, 310, 190, 445}},
-    {4, {30, 285, 185, 330}, {30, 285, 190, 345}},
-    {5, {15, 355, 310, 440}, {15, 355, 315, 445}},
-    {6, {40, 320, 195, 455}, {40, 320, 200, 460}},
+    {1, {10, 290, 165, 395}, {10, 290, 170, 430}}, {2, {20, 300, 175, 405}, {20, 300, 180, 410}},
+    {3, {30, 310, 185, 440}, {30, 310, 190, 445}}, {4, {30, 285, 185, 330}, {30, 285, 190, 345}},
+    {5, {15, 355, 310, 440}, {15, 355, 315, 445}}, {6, {40, 320, 195, 455}, {40, 320, 200, 460}},
 };
 const char* const* panel_items(int group)
 {
     const char* const* tables[] = {orders_1, edit_notes, fx_notes, math_notes, options, more_fx_notes};
     return tables[group - 1];
 }
-}  // namespace
+}   // namespace
 
 TEST_F(ScreenTest, MainMenuEraseAndRedrawRestoresItExactly)
 {
@@ -63,8 +60,18 @@ TEST_F(ScreenTest, EachPanelDrawsItsBoxItemsAndShadowAndErasesToTheBackground)
 
 TEST_F(ScreenTest, ConfigurationPanelShowsTheSettings)
 {
-    struct Case { signed char disk; const char* dir; int mode; const char* ext; int dac; int port;
-                  const char* drive; const char* mode_text; const char* device; const char* port_text; };
+    struct Case {
+        signed char disk;
+        const char* dir;
+        int mode;
+        const char* ext;
+        int dac;
+        int port;
+        const char* drive;
+        const char* mode_text;
+        const char* device;
+        const char* port_text;
+    };
     const Case cases[] = {
         {2, "SAMPLES", 0, "SMP", 0, 0, "C", "PC samples", "DAC on LPT1", nullptr},
         {0, "", 1, "WAV", 5, 0x220, "A", "AMIGA samples", "SoundBlaster", "220"},
@@ -83,8 +90,7 @@ TEST_F(ScreenTest, ConfigurationPanelShowsTheSettings)
         const auto s = host.screen();
         expect_text_on(s, 170, 370, c.drive, 15, 9, 0);
         expect_text_on(s, 180, 370, ":\\", 15, 9, 0);
-        if (c.dir[0])
-            expect_text_on(s, 200, 370, c.dir, 15, 9, 0);
+        if (c.dir[0]) expect_text_on(s, 200, 370, c.dir, 15, 9, 0);
         expect_text_on(s, 170, 380, c.mode_text, 15, 9, 0);
         expect_text_on(s, 170, 390, c.ext, 15, 9, 0);
         expect_text_on(s, 170, 400, c.device, 15, 9, 0);
@@ -101,7 +107,9 @@ TEST_F(ScreenTest, LongDirectoryIsCutAtTheConfigurationPanelsEdge)
     // path shows "..." and its end. Nothing else of the screen changes.
     const std::string long_dir = "SAMPLES\\" + std::string(288, 'D') + "\\DRUMS";
     ASSERT_EQ(long_dir.size(), 302u);
-    struct Case { std::string dir, shown; };
+    struct Case {
+        std::string dir, shown;
+    };
     const Case cases[] = {
         {long_dir, "...DDDD\\DRUMS"},
         {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
@@ -155,8 +163,7 @@ TEST_F(ScreenTest, PointerDrawsOverItsSaveUnderAndLiftsOffCleanly)
     auto outside = s;
     auto original = bare;
     for (int y = 416; y <= 424; ++y)
-        for (int x = 290; x <= 311; ++x)
-            outside[y * 640 + x] = original[y * 640 + x] = 0;
+        for (int x = 290; x <= 311; ++x) outside[y * 640 + x] = original[y * 640 + x] = 0;
     EXPECT_EQ(outside, original);
 
     // Drawing again in place leaves the screen as one draw does.

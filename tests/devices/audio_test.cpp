@@ -35,7 +35,10 @@ long n = 0;
 int toggle = 0;
 double tone_hz = 1000, tone_rate = 1193182.0 / 100;
 
-uint8_t tone_level(long i) { return static_cast<uint8_t>(std::lround(128 + 100 * std::sin(2 * kPi * tone_hz * i / tone_rate))); }
+uint8_t tone_level(long i)
+{
+    return static_cast<uint8_t>(std::lround(128 + 100 * std::sin(2 * kPi * tone_hz * i / tone_rate)));
+}
 
 void blaster_tone()
 {
@@ -60,11 +63,14 @@ void start_card(Rig& rig)
     rig.bus.in(0x22A);
     rig.bus.out(0x22C, 0xD1);
 }
-}  // namespace
+}   // namespace
 
 TEST(StepResampler, AStepRisesFromExactlyTheOldToExactlyTheNewLevel)
 {
-    struct Case { double at; double cutoff; };
+    struct Case {
+        double at;
+        double cutoff;
+    };
     for (Case c : {Case{600.0, 5966.0}, Case{600.37, 5966.0}, Case{600.5, 20000.0}, Case{601.9, 2000.0},
                    Case{700.25, 100.0 /* below the lowest cutoff: held at 2 kHz */}}) {
         SCOPED_TRACE(c.at);
@@ -111,8 +117,8 @@ TEST(AudioStream, NothingDrivenIsSilence)
     std::vector<int16_t> before = rig.render(1000);   // audio not started: silence
     rig.start_audio();
     rig.program_timer(100);
-    start_card(rig);                 // speaker on at level 128
-    rig.bus.out(0x37A, 0);           // what playback writes first, whatever the device
+    start_card(rig);         // speaker on at level 128
+    rig.bus.out(0x37A, 0);   // what playback writes first, whatever the device
     std::vector<int16_t> after = rig.render(24000);
     for (int16_t v : before) ASSERT_EQ(v, 0);
     for (int16_t v : after) ASSERT_EQ(v, 0);
@@ -124,7 +130,7 @@ TEST(AudioStream, TonesComeOutWithoutTheImagesOfTheTickRate)
         const char* what;
         InterruptHandler handler;
         double hz;
-        double rate;       // of each channel's writes
+        double rate;   // of each channel's writes
         bool right_silent;
     };
     const Case cases[] = {
@@ -231,7 +237,9 @@ TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
              r.bus.out(0x22C, 0x10);
              r.bus.out(0x22C, 0x40);
          },
-         [](Rig& r) { r.bus.out(0x22C, 0xD3); }, {128, 128}, 0x40},
+         [](Rig& r) { r.bus.out(0x22C, 0xD3); },
+         {128, 128},
+         0x40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

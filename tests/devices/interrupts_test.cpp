@@ -19,11 +19,15 @@ std::string peek_text(const Interrupts& in, uint16_t seg, uint16_t off, int n)
     }
     return s;
 }
-}  // namespace
+}   // namespace
 
 TEST(Interrupts, PowerOnVectorsOfEachVariant)
 {
-    struct Case { bool foreign, emm; uint16_t seg1c, off1c; bool emm_vector; };
+    struct Case {
+        bool foreign, emm;
+        uint16_t seg1c, off1c;
+        bool emm_vector;
+    };
     const Case cases[] = {
         {false, false, 0xF000, 0xFF53, false},
         {true, false, 0x9E00, 0x0123, false},
@@ -78,7 +82,7 @@ TEST(Interrupts, TheFlagIsNotACounter)
     in.disable();
     in.disable();   // a second disable does not nest
     EXPECT_FALSE(in.enabled());
-    in.enable();    // one enable turns them on, like STI
+    in.enable();   // one enable turns them on, like STI
     EXPECT_TRUE(in.enabled());
 }
 

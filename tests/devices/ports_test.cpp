@@ -11,8 +11,9 @@ TEST(PortBus, UnclaimedPortsReadFFAndTheTraceKeepsOrder)
 {
     PortBus bus;
     int seen = -1;
-    bus.bind(0x300, 0x301, [](uint16_t p) { return static_cast<uint8_t>(p & 0xFF); },
-             [&](uint16_t, uint8_t v) { seen = v; });
+    bus.bind(
+        0x300, 0x301, [](uint16_t p) { return static_cast<uint8_t>(p & 0xFF); },
+        [&](uint16_t, uint8_t v) { seen = v; });
     bus.out(0x2FF, 0x12);   // nobody there: dropped
     EXPECT_EQ(seen, -1);
     bus.start_trace();
@@ -66,14 +67,17 @@ TEST(ParallelPort, EachControlLineLatchesOnlyOnItsRisingEdge)
 {
     Rig rig;
     auto& b = rig.bus;
-    struct Step { uint16_t port; uint8_t value; uint8_t ch0, ch1; };
+    struct Step {
+        uint16_t port;
+        uint8_t value;
+        uint8_t ch0, ch1;
+    };
     const Step steps[] = {
-        {0x27A, 0x00, 128, 128}, {0x278, 0x10, 128, 128},   // data alone loads nothing
-        {0x27A, 0x01, 0x10, 128},                           // strobe up: channel 0
-        {0x278, 0x20, 0x10, 128}, {0x27A, 0x01, 0x10, 128}, // strobe held high: no new load
-        {0x27A, 0x03, 0x10, 0x20},                          // auto-feed up: channel 1
-        {0x27A, 0x00, 0x10, 0x20}, {0x278, 0x30, 0x10, 0x20},
-        {0x27A, 0x02, 0x10, 0x30},
+        {0x27A, 0x00, 128, 128},   {0x278, 0x10, 128, 128},    // data alone loads nothing
+        {0x27A, 0x01, 0x10, 128},                              // strobe up: channel 0
+        {0x278, 0x20, 0x10, 128},  {0x27A, 0x01, 0x10, 128},   // strobe held high: no new load
+        {0x27A, 0x03, 0x10, 0x20},                             // auto-feed up: channel 1
+        {0x27A, 0x00, 0x10, 0x20}, {0x278, 0x30, 0x10, 0x20}, {0x27A, 0x02, 0x10, 0x30},
     };
     for (const Step& s : steps) {
         b.out(s.port, s.value);
@@ -117,7 +121,7 @@ int polls_until_ready(PortBus& bus, uint16_t base)
     while (bus.in(base + 0x0C) & 0x80) ++polls;
     return polls;
 }
-}  // namespace
+}   // namespace
 
 TEST(SoundBlaster, ResetAnswersAAOnceAndOnlyAtItsPort)
 {

@@ -64,7 +64,8 @@ struct Rig {
         for (int done = 0; done < frames; done += block) {
             int n = std::min(block, frames - done);
             rendered += static_cast<uint64_t>(n);
-            clock.catch_up(base + (rendered * TimerChip::kInputHz + TickEngine::kAudioRate - 1) / TickEngine::kAudioRate);
+            clock.catch_up(base +
+                           (rendered * TimerChip::kInputHz + TickEngine::kAudioRate - 1) / TickEngine::kAudioRate);
             ring.pull(out.data() + 2 * done, n);
         }
         return out;
@@ -82,6 +83,6 @@ struct Rig {
     SoundBlaster sound_blaster;
     TickEngine ticks;
     AudioRing ring;
-    uint64_t base = 0;       // cycles at the first frame rendered
+    uint64_t base = 0;   // cycles at the first frame rendered
     uint64_t rendered = 0;
 };

@@ -68,8 +68,13 @@ void reset_card(PortBus& b, bool speaker_on)
 }
 
 using Pairs = std::vector<std::pair<int, int>>;
-Pairs mono() { Pairs p; for (uint8_t s : samples) p.push_back({s, s}); return p; }
-}  // namespace
+Pairs mono()
+{
+    Pairs p;
+    for (uint8_t s : samples) p.push_back({s, s});
+    return p;
+}
+}   // namespace
 
 TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
 {
@@ -84,16 +89,19 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
         {"mono DAC on LPT1", mono_lpt1, 0, mono()},
         {"mono DAC on LPT2", mono_lpt2, 0, mono()},
         {"stereo DAC on LPT1: strobe left, auto-feed right",
-         stereo_lpt1, 0,
+         stereo_lpt1,
+         0,
          {{s0, 128}, {s0, s1}, {s2, s1}, {s2, s3}, {s4, s3}, {s4, s5}, {s6, s5}, {s6, s7}}},
         {"a DAC on each port: LPT2 first, LPT1 left",
-         both_ports, 0,
+         both_ports,
+         0,
          {{s0, s0}, {s1, s0}, {s1, s2}, {s3, s2}, {s3, s4}, {s5, s4}, {s5, s6}, {s7, s6}}},
         {"a DAC on the data lines alone", data_lines_only, 0, mono()},
         {"Sound Blaster, speaker on", blaster, 1, mono()},
         {"Sound Blaster, speaker off", blaster, 2, Pairs(kPlayed, {128, 128})},
         {"Sound Blaster and LPT1 together: mixed, limited to 255",
-         blaster_and_lpt1, 1,
+         blaster_and_lpt1,
+         1,
          {{0xA0, 0xA0}, {0xC0, 0xC0}, {0xE0, 0xE0}, {255, 255}, {255, 255}, {255, 255}, {255, 255}, {0x60, 0x60}}},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@ void count_calls() { ++handler_calls; }
 const Clock* moments_clock = nullptr;
 std::vector<uint64_t> moments;
 void note_moment() { moments.push_back(moments_clock->cycles()); }
-}  // namespace
+}   // namespace
 
 TEST(TickEngine, TicksAtExactlyTheTimerRateAndCallsVector1CEachTime)
 {
@@ -25,8 +25,8 @@ TEST(TickEngine, TicksAtExactlyTheTimerRateAndCallsVector1CEachTime)
         uint64_t per_second[5];   // ticks in each 48,000 frames
         uint64_t ticks_in_5s;
     };
-    for (const Case& c : {Case{100, {11931, 11932, 11932, 11932, 11932}, 59659},
-                          Case{200, {5965, 5966, 5966, 5966, 5966}, 29829}}) {
+    for (const Case& c :
+         {Case{100, {11931, 11932, 11932, 11932, 11932}, 59659}, Case{200, {5965, 5966, 5966, 5966, 5966}, 29829}}) {
         SCOPED_TRACE(c.divisor);
         Rig rig;
         long on_tick = 0;

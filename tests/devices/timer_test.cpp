@@ -56,8 +56,8 @@ TEST(TimerChip, ReadsFollowTheAccessModeAndTheLatch)
     bus.out(0x40, 0x12);
     EXPECT_EQ(bus.in(0x40), 0x34);
     EXPECT_EQ(bus.in(0x40), 0x12);
-    bus.out(0x43, 0x00);              // latch channel 0
-    bus.out(0x43, 0x34);              // reprogramming clears the latch
+    bus.out(0x43, 0x00);   // latch channel 0
+    bus.out(0x43, 0x34);   // reprogramming clears the latch
     bus.out(0x40, 0x78);
     bus.out(0x40, 0x56);
     EXPECT_EQ(bus.in(0x40), 0x78);

@@ -17,7 +17,7 @@ mode_t umask_now()
     ::umask(mask);
     return mask;
 }
-}  // namespace
+}   // namespace
 
 struct FileTree : DosTree {
     FileTree()
@@ -34,11 +34,12 @@ TEST_F(FileTree, WriteThenReadBack)
     int h = dos().open("samples\\New Recording.smp", dos::O_WRITE);
     ASSERT_GE(h, 0);
     EXPECT_EQ(dos().write(h, data.data(), 44), 44);
-    EXPECT_EQ(dos().write(h, data.data() + 44, static_cast<long>(data.size() - 44)), static_cast<long>(data.size() - 44));
+    EXPECT_EQ(dos().write(h, data.data() + 44, static_cast<long>(data.size() - 44)),
+              static_cast<long>(data.size() - 44));
     EXPECT_EQ(dos().file_length(h), static_cast<long>(data.size()));
     EXPECT_EQ(dos().read(h, data.data(), 1), -1);   // not open for reading
     EXPECT_EQ(dos().close(h), 0);
-    EXPECT_EQ(dos().close(h), -1);                  // already closed
+    EXPECT_EQ(dos().close(h), -1);   // already closed
     EXPECT_EQ(read_file(root / "samples" / "New Recording.smp"),
               std::string(reinterpret_cast<const char*>(data.data()), data.size()));
 
@@ -49,11 +50,11 @@ TEST_F(FileTree, WriteThenReadBack)
     EXPECT_EQ(dos().read(h, back.data(), 44), 44);
     for (std::size_t i = 44; i < back.size(); ++i) back[i] = static_cast<uint8_t>(dos().get_byte(h));
     EXPECT_EQ(back, data);
-    EXPECT_EQ(dos().get_byte(h), -1);               // end of file
+    EXPECT_EQ(dos().get_byte(h), -1);   // end of file
     EXPECT_EQ(dos().read(h, back.data(), 10), 0);
-    EXPECT_EQ(dos().write(h, back.data(), 1), -1);  // not open for writing
+    EXPECT_EQ(dos().write(h, back.data(), 1), -1);   // not open for writing
     EXPECT_EQ(dos().close(h), 0);
-    EXPECT_EQ(dos().get_byte(h), -1);               // a closed handle
+    EXPECT_EQ(dos().get_byte(h), -1);   // a closed handle
 }
 
 TEST_F(FileTree, BytesOfALongNameReadWhole)
@@ -91,8 +92,9 @@ TEST_F(FileTree, WhatCannotBeOpened)
         const char* path;
         int mode;
     } cases[] = {
-        {"missing.smp", dos::O_READ}, {"samples", dos::O_READ},   {"samples", dos::O_WRITE},
-        {"pipe.smp", dos::O_READ},    {"pipe.smp", dos::O_WRITE}, {"nowhere\\x.smp", dos::O_WRITE},
+        {"missing.smp", dos::O_READ}, {"samples", dos::O_READ},
+        {"samples", dos::O_WRITE},    {"pipe.smp", dos::O_READ},
+        {"pipe.smp", dos::O_WRITE},   {"nowhere\\x.smp", dos::O_WRITE},
         {"\\", dos::O_READ},          {"samples\\Take 1 - a long name.SMP", 7},
         {"link.smp", dos::O_WRITE},   {"dead.smp", dos::O_WRITE},   // never written through a link
     };
@@ -121,7 +123,7 @@ TEST_F(FileTree, RenameReplacesTheTargetAndRemoveDeletes)
     EXPECT_EQ(dos().remove("samples\\song.smp"), 0);
     EXPECT_FALSE(fs::exists(root / "samples" / "song.smp"));
     EXPECT_EQ(dos().remove("samples\\song.smp"), -1);
-    EXPECT_EQ(dos().remove("samples"), -1);         // not a file
+    EXPECT_EQ(dos().remove("samples"), -1);   // not a file
     EXPECT_TRUE(fs::is_directory(root / "samples"));
 }
 
@@ -181,7 +183,7 @@ TEST_F(FileTree, TemporaryFileIsNewPrivateAndNeverReachedThroughALink)
         ASSERT_EQ(path.rfind("samples\\.", 0), 0u) << path;   // a dot-name: never listed
         const fs::path made = dir / path.substr(8);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(made)));
-        EXPECT_EQ(mode_of(made), 0600u);                        // no one else reads it half-written
+        EXPECT_EQ(mode_of(made), 0600u);   // no one else reads it half-written
         EXPECT_EQ(dos().write(h, "new", 3), 3);
         EXPECT_EQ(dos().close(h), 0);
         EXPECT_EQ(read_file(made), "new");
@@ -197,7 +199,10 @@ TEST_F(FileTree, TemporaryFileIsNewPrivateAndNeverReachedThroughALink)
 
 TEST_F(FileTree, TemporaryNameIsAddedToTheDirectoryAsGiven)
 {
-    struct Case { std::string dir; fs::path host; };
+    struct Case {
+        std::string dir;
+        fs::path host;
+    };
     const Case cases[] = {
         {"", root},
         {"samples", root / "samples"},
@@ -223,7 +228,10 @@ TEST_F(FileTree, TwoWritersInOneDirectoryKeepTheirOwnBytes)
 {
     // A second editor on the same directory, drawing the same names.
     DosFiles other(config, clock, bios);
-    struct Case { const char* to_a; const char* to_b; };
+    struct Case {
+        const char* to_a;
+        const char* to_b;
+    };
     for (Case c : {Case{"take.smp", "take.smp"}, Case{"a.smp", "b.smp"}}) {
         SCOPED_TRACE(std::string(c.to_a) + " " + c.to_b);
         dos().seed_temp_names(11);
@@ -258,9 +266,9 @@ TEST_F(FileTree, RenameOverAFileKeepsItsModeAndANewFileGetsTheUsualOne)
     const fs::path target = root / "samples" / "target.smp";
     struct Case {
         const char* what;
-        int old_mode;       // -1: no file under the new name
-        bool temporary;     // the file renamed comes from create_temp
-        unsigned mode;      // under the new name afterwards
+        int old_mode;     // -1: no file under the new name
+        bool temporary;   // the file renamed comes from create_temp
+        unsigned mode;    // under the new name afterwards
         int result;
         bool other_owner = false;
     };
@@ -329,12 +337,14 @@ TEST_F(FileTree, LastErrorSaysWhyACallFailed)
         {"a directory that is not there", [&] { return dos().open("nowhere\\x.smp", dos::O_WRITE); },
          dos::ERR_PATH_NOT_FOUND},
         {"a temporary file in a directory that is not there",
-         [&] { std::string d = "nowhere\\"; return dos().create_temp(d); }, dos::ERR_PATH_NOT_FOUND},
-        {"entering a directory that is not there", [&] { return dos().ch_dir("nowhere"); },
+         [&] {
+             std::string d = "nowhere\\";
+             return dos().create_temp(d);
+         },
          dos::ERR_PATH_NOT_FOUND},
+        {"entering a directory that is not there", [&] { return dos().ch_dir("nowhere"); }, dos::ERR_PATH_NOT_FOUND},
         {"above the root", [&] { return dos().ch_dir("\\.."); }, dos::ERR_PATH_NOT_FOUND},
-        {"a directory opened as a file", [&] { return dos().open("samples", dos::O_READ); },
-         dos::ERR_ACCESS_DENIED},
+        {"a directory opened as a file", [&] { return dos().open("samples", dos::O_READ); }, dos::ERR_ACCESS_DENIED},
         {"renaming over a pipe", [&] { return dos().rename("new.smp", "pipe.smp"); }, dos::ERR_ACCESS_DENIED},
         {"renaming what is not there", [&] { return dos().rename("samples\\none.smp", "samples\\x.smp"); },
          dos::ERR_FILE_NOT_FOUND},

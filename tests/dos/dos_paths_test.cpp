@@ -39,8 +39,8 @@ TEST_F(PathTree, PathFormsNameHostPaths)
         {"/usr/lib", "/usr/lib"},
         {"sub\\\\x.smp", r + "/sub/x.smp"},
         {"sub\\Deep Directory With A Long Name", r + "/sub/Deep Directory With A Long Name"},
-        {"\\..", ""},                    // above the root
-        {"D:\\", ""},                    // no such drive
+        {"\\..", ""},   // above the root
+        {"D:\\", ""},   // no such drive
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(dos().host_path(c.path), c.host) << c.path;
@@ -91,7 +91,7 @@ void error_handler_for_test()
     ++handler_calls;
     handler_dos->hardretn(-1);
 }
-}  // namespace
+}   // namespace
 
 TEST_F(PathTree, FloppyDrivesAreNotReadyThroughTheCriticalErrorHook)
 {

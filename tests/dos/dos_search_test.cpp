@@ -32,7 +32,7 @@ std::set<std::string> names(const std::vector<Found>& found)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 struct SearchTree : DosTree {
     SearchTree()
@@ -74,11 +74,19 @@ TEST_F(SearchTree, EverythingWithItsAttributes)
     std::set<Found> got(all.begin() + 2, all.end());
     // A file without its owner's write right is read-only, for root too.
     std::set<Found> want = {
-        {"Wave.SMP", 0x20},  {"drum.smp", 0x20},    {"loop.wav", 0x20},
-        {"README", 0x20},    {"a very long sample name.smp", 0x20},
-        {"Mixed.Case.Smp", 0x20}, {".hidden.smp", 0x22}, {"readonly.smp", 0x21},
-        {"sized.raw", 0x20}, {"sub", 0x10},         {"old.d", 0x10},
-        {".cache", 0x12},    {"link.smp", 0x20},
+        {"Wave.SMP", 0x20},
+        {"drum.smp", 0x20},
+        {"loop.wav", 0x20},
+        {"README", 0x20},
+        {"a very long sample name.smp", 0x20},
+        {"Mixed.Case.Smp", 0x20},
+        {".hidden.smp", 0x22},
+        {"readonly.smp", 0x21},
+        {"sized.raw", 0x20},
+        {"sub", 0x10},
+        {"old.d", 0x10},
+        {".cache", 0x12},
+        {"link.smp", 0x20},
     };
     EXPECT_EQ(got, want);
 
@@ -96,16 +104,29 @@ TEST_F(SearchTree, MasksAndPatterns)
         int mask;
         std::set<std::string> want;
     } cases[] = {
-        {"*.SMP", 0, {"Wave.SMP", "drum.smp", "a very long sample name.smp", "Mixed.Case.Smp", "readonly.smp", "link.smp"}},
-        {"*.smp", H, {"Wave.SMP", "drum.smp", "a very long sample name.smp", "Mixed.Case.Smp", "readonly.smp",
-                      "link.smp", ".hidden.smp"}},
+        {"*.SMP",
+         0,
+         {"Wave.SMP", "drum.smp", "a very long sample name.smp", "Mixed.Case.Smp", "readonly.smp", "link.smp"}},
+        {"*.smp",
+         H,
+         {"Wave.SMP", "drum.smp", "a very long sample name.smp", "Mixed.Case.Smp", "readonly.smp", "link.smp",
+          ".hidden.smp"}},
         {"*.wav", D, {"loop.wav"}},
         {"*.", 0, {"README"}},
         {"*.", D, {"README", "sub", ".", ".."}},
-        {"*.", D | H, {"README", "sub", ".", "..", }},
+        {"*.",
+         D | H,
+         {
+             "README",
+             "sub",
+             ".",
+             "..",
+         }},
         {"*.D", D, {"old.d"}},
-        {"*.*", D, {"Wave.SMP", "drum.smp", "loop.wav", "README", "a very long sample name.smp", "Mixed.Case.Smp",
-                    "readonly.smp", "sized.raw", "link.smp", "sub", "old.d", ".", ".."}},
+        {"*.*",
+         D,
+         {"Wave.SMP", "drum.smp", "loop.wav", "README", "a very long sample name.smp", "Mixed.Case.Smp", "readonly.smp",
+          "sized.raw", "link.smp", "sub", "old.d", ".", ".."}},
         {"????.smp", 0, {"drum.smp", "Wave.SMP", "link.smp"}},
         {"WAVE.SMP", 0, {"Wave.SMP"}},
         {"A VERY LONG SAMPLE NAME.SMP", 0, {"a very long sample name.smp"}},
@@ -146,7 +167,7 @@ TEST_F(SearchTree, EachNameIsLookedAtWhenTheSearchComesToIt)
     dos::FindData f;
     ASSERT_EQ(dos().find_first("*.smp", f, 0), 0);
     got.push_back({f.name, f.attrib});
-    fs::remove(root / "drum.smp");                                   // link.smp now leads nowhere
+    fs::remove(root / "drum.smp");   // link.smp now leads nowhere
     ::chmod((root / "a very long sample name.smp").c_str(), 0444);
     write_file(root / "late.smp", "made after find_first");
     while (dos().find_next(f) == 0) got.push_back({f.name, f.attrib});

@@ -36,7 +36,8 @@ TEST_F(DosTree, TimeOfDayIsTheMachinesOwnAndFollowsTheTicks)
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.hundredths, 4);
     dos().set_time({12, 34, 56, 78});
-    for (dos::Time bad : {dos::Time{24, 0, 0, 0}, dos::Time{1, 60, 0, 0}, dos::Time{1, 0, -1, 0}, dos::Time{1, 0, 0, 100}})
+    for (dos::Time bad :
+         {dos::Time{24, 0, 0, 0}, dos::Time{1, 60, 0, 0}, dos::Time{1, 0, -1, 0}, dos::Time{1, 0, 0, 100}})
         dos().set_time(bad);
     t = dos().get_time();
     EXPECT_EQ(t.hour, 12);
@@ -127,7 +128,10 @@ TEST(Console, TextIsCapturedAndDrawnThroughTheHook)
 
 TEST(Console, TheTerminalGetsControlBytesEscapedAndEveryTextAsLines)
 {
-    struct Case { std::vector<std::string> texts; std::string terminal; };
+    struct Case {
+        std::vector<std::string> texts;
+        std::string terminal;
+    };
     const Case cases[] = {
         {{"Error opening drums.smp\n"}, "Error opening drums.smp\n"},
         {{"Error opening \x1B]0;owned\x07.smp\n"}, "Error opening \\x1B]0;owned\\x07.smp\n"},
@@ -135,7 +139,9 @@ TEST(Console, TheTerminalGetsControlBytesEscapedAndEveryTextAsLines)
         {{"Error opening real\rfake.smp\n"}, "Error opening real\\x0Dfake.smp\n"},
         {{"x\x7Fy\x01\t\x1F"}, "x\\x7Fy\\x01\\x09\\x1F\n"},
         // UTF-8: a C1 control (here CSI) is escaped, letters and a no-break space are not.
-        {{"a\xC2\x9B" "2J \xC3\xA9\xC2\xA0\xC2"}, "a\\xC2\\x9B2J \xC3\xA9\xC2\xA0\xC2\n"},
+        {{"a\xC2\x9B"
+          "2J \xC3\xA9\xC2\xA0\xC2"},
+         "a\\xC2\\x9B2J \xC3\xA9\xC2\xA0\xC2\n"},
         // Texts that do not end a line are ended on the terminal.
         {{"error opening ZEB.CFG", "zeb.cfg failed", "ZEB 1.0\n", "Goodbye.\n"},
          "error opening ZEB.CFG\nzeb.cfg failed\nZEB 1.0\nGoodbye.\n"},

@@ -19,8 +19,7 @@ protected:
 
     // The scope of `after` is `before` with columns [first, last) inverted
     // by the highlight (exclusive-or with 15 on rows 1 to 256).
-    void expect_highlight(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int first,
-                          int last)
+    void expect_highlight(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after, int first, int last)
     {
         int wrong = 0;
         for (int y = 0; y <= 257; ++y)
@@ -55,7 +54,7 @@ std::vector<uint8_t> part(const std::vector<uint8_t>& v, std::size_t from, std::
 {
     return std::vector<uint8_t>(v.begin() + from, v.begin() + to);
 }
-}  // namespace
+}   // namespace
 
 TEST_F(BufferMenu, MarkingEitherWayGivesTheSameRange)
 {
@@ -85,7 +84,10 @@ TEST_F(BufferMenu, CopyFillsThePreviewOnePerPixelOrSqueezed)
 {
     const std::vector<uint8_t> wave = pattern(1000);
     open(wave);
-    const struct { int width; int bytes_per_column; } cases[] = {{100, 1}, {200, 2}};
+    const struct {
+        int width;
+        int bytes_per_column;
+    } cases[] = {{100, 1}, {200, 2}};
     for (const auto& c : cases) {
         mark(100, 100 + c.width);
         buffer(at::B_COPY);
@@ -243,9 +245,15 @@ TEST_F(BufferMenu, FlatLineSilencesTheRangeAndEraseEmptiesTheBuffer)
 
 TEST_F(BufferMenu, CommandsWhoseConditionFailsChangeNothing)
 {
-    struct Case { const char* what; bool mark_first; int item; };
-    const Case no_mark[] = {{"Copy", false, at::B_COPY},   {"Delete", false, at::B_DELETE},
-                            {"Flat line", false, at::B_FLAT}, {"Append", false, at::B_APPEND},
+    struct Case {
+        const char* what;
+        bool mark_first;
+        int item;
+    };
+    const Case no_mark[] = {{"Copy", false, at::B_COPY},
+                            {"Delete", false, at::B_DELETE},
+                            {"Flat line", false, at::B_FLAT},
+                            {"Append", false, at::B_APPEND},
                             {"Insert, empty buffer", false, at::B_INSERT}};
     open(pattern(1000));
     for (const Case& c : no_mark) {

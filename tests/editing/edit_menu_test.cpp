@@ -8,7 +8,7 @@
 
 namespace {
 class EditMenu : public EditorSession {};
-}  // namespace
+}   // namespace
 
 TEST_F(EditMenu, NewWaveWithYesGivesSilenceNamedNewSmp)
 {
@@ -71,7 +71,10 @@ TEST_F(EditMenu, HeldRedrawRedrawsUntilTheButtonIsReleased)
     // While the button is held every repeat of the held button redraws the
     // scope (from 0.4 s after the press on): a value changed meanwhile shows
     // up without any other input.
-    const struct { int column; uint8_t value; } changes[] = {{100, 250}, {200, 10}, {300, 200}};
+    const struct {
+        int column;
+        uint8_t value;
+    } changes[] = {{100, 250}, {200, 10}, {300, 200}};
     for (const auto& c : changes) {
         smp_wave[c.column] = c.value;
         host->wait(0.6);

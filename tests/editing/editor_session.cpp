@@ -42,10 +42,7 @@ void EditorSession::mark(int first, int second)
     away();
 }
 
-std::vector<uint8_t> EditorSession::sample() const
-{
-    return std::vector<uint8_t>(smp_wave, smp_wave + length);
-}
+std::vector<uint8_t> EditorSession::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }
 
 int EditorSession::meter_end(int row)
 {

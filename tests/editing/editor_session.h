@@ -25,12 +25,12 @@ inline const int LOAD = rig::menu_y(Menu::main, "Load file"), PAN_RIGHT = rig::m
 inline const int E_REDRAW = rig::menu_y(Menu::edit, "Redraw"), E_EDIT = rig::menu_y(Menu::edit, "Edit..."),
                  E_NEW = rig::menu_y(Menu::edit, "New wave"), E_FREE = rig::menu_y(Menu::edit, "Free form"),
                  E_QUIT = rig::menu_y(Menu::edit, "Quit");
-constexpr int BUF_X = 100;                          // edit-buffer menu
-constexpr int B_COPY = 328, B_INSERT = 338, B_DELETE = 348, B_FLAT = 358, B_APPEND = 367,
-              B_ERASE = 378, B_MARKING = 388, B_ZOOM = 398, B_QUIT = 408;
+constexpr int BUF_X = 100;   // edit-buffer menu
+constexpr int B_COPY = 328, B_INSERT = 338, B_DELETE = 348, B_FLAT = 358, B_APPEND = 367, B_ERASE = 378,
+              B_MARKING = 388, B_ZOOM = 398, B_QUIT = 408;
 constexpr int YES_X = rig::YES_X, NO_X = rig::NO_X, ANSWER_Y = rig::ANSWER_Y;
-constexpr int SCOPE_Y = 100;                        // a row of the scope for clicks there
-}  // namespace at
+constexpr int SCOPE_Y = 100;   // a row of the scope for clicks there
+}   // namespace at
 
 class EditorSession : public ::testing::Test {
 protected:

@@ -31,11 +31,14 @@ protected:
 
 // Pointer rows for a stroke: the two extremes first, then a spread.
 int stroke_row(int k) { return k == 0 ? 0 : k == 1 ? 255 : (k * 37) % 256; }
-}  // namespace
+}   // namespace
 
 TEST_F(FreeForm, FastStrokeSetsEveryColumnItPassesOnePerPoll)
 {
-    const struct { int polls; int reached; } cases[] = {{200, 300}, {120, 220}};
+    const struct {
+        int polls;
+        int reached;
+    } cases[] = {{200, 300}, {120, 220}};
     for (const auto& c : cases) {
         std::vector<uint8_t> silence(2000, 128);
         load(silence);
@@ -78,10 +81,12 @@ TEST_F(FreeForm, EdgeColumnsScrollOncePerArrival)
 {
     load(pattern(2000));
     start_free_form();
-    const struct { int x, y; uint16_t wave_pos; } steps[] = {
+    const struct {
+        int x, y;
+        uint16_t wave_pos;
+    } steps[] = {
         {639, 50, 320}, {639, 60, 320},   // staying on the edge does not scroll again
-        {600, 60, 320}, {639, 60, 640},
-        {0, 60, 320},   {0, 70, 320},    {5, 70, 320}, {0, 70, 0}, {5, 70, 0}, {0, 70, 0},
+        {600, 60, 320}, {639, 60, 640}, {0, 60, 320}, {0, 70, 320}, {5, 70, 320}, {0, 70, 0}, {5, 70, 0}, {0, 70, 0},
     };
     for (const auto& s : steps) {
         hover(s.x, s.y);

@@ -20,25 +20,22 @@ Bytes block(const Bytes& sample, uint8_t fill = 77)
 Bytes ramp(unsigned n, unsigned step)
 {
     Bytes b(n);
-    for (unsigned i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>(i * step);
+    for (unsigned i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * step);
     return b;
 }
-}  // namespace
+}   // namespace
 
 TEST(Echo, DelayIsExactlyOneHundredTwentySamplesPerHundredth)
 {
     // 0.01 is a double constant taken into extended precision; a long double
     // 0.01 gives 1,199 for 10, a double product 3,479 for 29.
-    for (int t = 1; t <= 200; ++t)
-        EXPECT_EQ(echo_delay(t, 12000), 120u * t) << "echo_time " << t;
+    for (int t = 1; t <= 200; ++t) EXPECT_EQ(echo_delay(t, 12000), 120u * t) << "echo_time " << t;
 }
 
 TEST(Echo, TenHundredthsOnAThousandSamples)
 {
     Bytes sample(1000);
-    for (unsigned i = 0; i < 1000; ++i)
-        sample[i] = static_cast<uint8_t>((i * 37 + 11) % 256);
+    for (unsigned i = 0; i < 1000; ++i) sample[i] = static_cast<uint8_t>((i * 37 + 11) % 256);
     sample[0] = 1;     // deviation -127: 128 - 63 = 65 (not 64)
     sample[1] = 255;   // +127: 191
     sample[2] = 127;   // -1: truncated to 0, stays 128
@@ -49,10 +46,8 @@ TEST(Echo, TenHundredthsOnAThousandSamples)
     const unsigned delay = echo_delay(10, 12000);
     ASSERT_EQ(echo_samples(wave.data(), copy.data(), 1000, delay, nullptr), 2200u);
 
-    for (unsigned i = 0; i < 1000; ++i)
-        ASSERT_EQ(wave[i], sample[i]) << i;
-    for (unsigned i = 1000; i < 1200; ++i)
-        ASSERT_EQ(wave[i], 128) << i;
+    for (unsigned i = 0; i < 1000; ++i) ASSERT_EQ(wave[i], sample[i]) << i;
+    for (unsigned i = 1000; i < 1200; ++i) ASSERT_EQ(wave[i], 128) << i;
     for (unsigned i = 0; i < 1000; ++i) {
         const int dev = sample[i] - 128;
         const int half = dev / 2;   // C++ division truncates toward zero
@@ -72,7 +67,7 @@ TEST(Echo, OverlapIsLimitedAtBothEnds)
     sample[0] = 255;
     sample[120] = 250;   // 250 + 63 -> 255
     sample[1] = 0;
-    sample[121] = 10;    // 10 - 64 -> 0
+    sample[121] = 10;   // 10 - 64 -> 0
     sample[2] = 200;
     sample[122] = 100;   // 100 + 36 = 136
     Bytes wave = block(sample);
@@ -86,10 +81,14 @@ TEST(Echo, OverlapIsLimitedAtBothEnds)
 
 TEST(Echo, ResultThatWouldReachTheBlockSizeChangesNothing)
 {
-    struct Case { unsigned length; unsigned delay; unsigned result; };
+    struct Case {
+        unsigned length;
+        unsigned delay;
+        unsigned result;
+    };
     const Case cases[] = {
         {60000, 6000, 60000},    // echo_time 50 on 60,000 samples
-        {65415, 120, 65415},      // reaches 65,535 exactly
+        {65415, 120, 65415},     // reaches 65,535 exactly
         {65414, 120, 65534},     // one less than the block: allowed
         {65530, 24000, 65530},   // the true sum, not 16-bit wrapped
     };
@@ -121,7 +120,9 @@ TEST(Echo, NearTheBlockEndOnlyPositionsBelow65530AreSilenced)
 
 TEST(Reverse, OddAndEvenLengths)
 {
-    struct Case { Bytes in, out; };
+    struct Case {
+        Bytes in, out;
+    };
     const Case cases[] = {
         {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}},
         {{1, 2, 3, 4}, {4, 3, 2, 1}},
@@ -138,7 +139,9 @@ TEST(Reverse, OddAndEvenLengths)
 
 TEST(Smooth, RunsOverTheValueJustWritten)
 {
-    struct Case { Bytes in, out; };
+    struct Case {
+        Bytes in, out;
+    };
     const Case cases[] = {
         {{0, 255, 0, 255}, {0, 127, 63, 159}},
         {{200}, {200}},
@@ -162,12 +165,16 @@ TEST(Clipping, LevelSixtyFourClipsEverySampleUpToTheLast)
 
 TEST(Amplitude, GainIsOnePlusPercentInExtendedPrecision)
 {
-    struct Case { int percent; uint8_t in; uint8_t out; };
+    struct Case {
+        int percent;
+        uint8_t in;
+        uint8_t out;
+    };
     const Case cases[] = {
-        {90, 200, 255},   // 136.8 + 128, limited
-        {-90, 200, 135},  // 7.2 + 128, truncated
-        {-90, 0, 115},    // -12.8 + 128 = 115.2
-        {90, 0, 0},       // -243.2 + 128, limited
+        {90, 200, 255},    // 136.8 + 128, limited
+        {-90, 200, 135},   // 7.2 + 128, truncated
+        {-90, 0, 115},     // -12.8 + 128 = 115.2
+        {90, 0, 0},        // -243.2 + 128, limited
         {0, 37, 37},
         {90, 128, 128},
         // Where the products fall on a whole number, extended precision
@@ -187,7 +194,10 @@ TEST(Amplitude, GainIsOnePlusPercentInExtendedPrecision)
 
 TEST(Compress, KeepsEverySecondSampleAboveThirteenHundred)
 {
-    struct Case { unsigned length; unsigned result; };
+    struct Case {
+        unsigned length;
+        unsigned result;
+    };
     const Case cases[] = {{1301, 651}, {1302, 651}, {1300, 1300}, {65530, 32765}, {0, 0}};
     for (const Case& c : cases) {
         Bytes wave = block(ramp(c.length, 1));
@@ -197,8 +207,7 @@ TEST(Compress, KeepsEverySecondSampleAboveThirteenHundred)
             EXPECT_EQ(wave, before);
             continue;
         }
-        for (unsigned k = 0; k < c.result; ++k)
-            ASSERT_EQ(wave[k], before[2 * k]) << k;
+        for (unsigned k = 0; k < c.result; ++k) ASSERT_EQ(wave[k], before[2 * k]) << k;
     }
 }
 
@@ -236,12 +245,15 @@ TEST(Chorus, OnePartFastCopyToThreePartsOfTheSample)
 {
     // The ramp 0, 2, 4, ... shows which source sample the fast copy took;
     // positions past the copy's end keep their old values.
-    struct Case { int level; unsigned pos; uint8_t out; };
+    struct Case {
+        int level;
+        unsigned pos;
+        uint8_t out;
+    };
     const Case cases[] = {
-        {50, 0, 0},    {50, 1, 2},    {50, 49, 98},  {50, 50, 101}, {50, 97, 195},
-        {50, 98, 197}, {50, 117, 234}, {50, 119, 238},
-        {1, 98, 196},  {1, 99, 199},  {1, 117, 235}, {1, 118, 236},
-        {99, 10, 25},  {99, 59, 147}, {99, 60, 120}, {99, 119, 238},
+        {50, 0, 0},     {50, 1, 2},     {50, 49, 98},  {50, 50, 101},  {50, 97, 195}, {50, 98, 197},
+        {50, 117, 234}, {50, 119, 238}, {1, 98, 196},  {1, 99, 199},   {1, 117, 235}, {1, 118, 236},
+        {99, 10, 25},   {99, 59, 147},  {99, 60, 120}, {99, 119, 238},
     };
     for (const Case& c : cases) {
         Bytes wave = block(ramp(120, 2));
@@ -256,6 +268,5 @@ TEST(Average, EveryPairOfBytesMixesToTheFloorOfTheirMean)
 {
     for (int a = 0; a < 256; ++a)
         for (int b = 0; b < 256; ++b)
-            ASSERT_EQ(average(static_cast<uint8_t>(a), static_cast<uint8_t>(b)), (a + b) / 2)
-                << a << ", " << b;
+            ASSERT_EQ(average(static_cast<uint8_t>(a), static_cast<uint8_t>(b)), (a + b) / 2) << a << ", " << b;
 }

@@ -22,8 +22,7 @@ Bytes head(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + 
 Bytes square(unsigned n, unsigned period, int amp)
 {
     Bytes b(n);
-    for (unsigned i = 0; i < n; ++i)
-        b[i] = static_cast<uint8_t>((i / period) % 2 == 0 ? 128 + amp : 128 - amp);
+    for (unsigned i = 0; i < n; ++i) b[i] = static_cast<uint8_t>((i / period) % 2 == 0 ? 128 + amp : 128 - amp);
     return b;
 }
 
@@ -37,18 +36,18 @@ int scripted()
     ++script_pos;
     return v;
 }
-}  // namespace
+}   // namespace
 
 TEST(Noise, ScriptedStepsAreLimitedAndMayRepeatASample)
 {
-    Bytes wave = block({254, 1, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
-                        100, 100, 100, 100, 100, 100});
+    Bytes wave =
+        block({254, 1, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
     // (step in value, step in position) pairs: +2, 1; -2, 0; 0, 2; +1, 5.
     script = {4, 1, 0, 11, 32767, 2, 3, 16};
     script_pos = 0;
     noise_samples(wave.data(), 20, scripted);
-    EXPECT_EQ(head(wave, 21), (Bytes{255, 0, 100, 101, 100, 100, 100, 100, 100, 100, 100, 100,
-                                     100, 100, 100, 100, 100, 100, 100, 100, 77}));
+    EXPECT_EQ(head(wave, 21), (Bytes{255, 0,   100, 101, 100, 100, 100, 100, 100, 100, 100,
+                                     100, 100, 100, 100, 100, 100, 100, 100, 100, 77}));
     EXPECT_EQ(script_pos, script.size());   // position 8 = 20 - 12 ends it
 }
 
@@ -67,36 +66,33 @@ TEST(Noise, TwelveSamplesOrFewerAreLeft)
 TEST(Flange, PlusNinetyNineHalvesTheLengthWithTheOctaveUp)
 {
     Bytes sample(1000);
-    for (unsigned i = 0; i < 1000; ++i)
-        sample[i] = static_cast<uint8_t>((i * 13 + 5) % 256);
+    for (unsigned i = 0; i < 1000; ++i) sample[i] = static_cast<uint8_t>((i * 13 + 5) % 256);
     Bytes wave = block(sample);
     Bytes scratch(65535, 0);
     ASSERT_EQ(flange_samples(wave.data(), scratch.data(), 1000, 99, nullptr), 500u);
-    for (unsigned k = 0; k < 500; ++k)
-        ASSERT_EQ(wave[k], (sample[k] + sample[2 * k]) / 2) << k;
+    for (unsigned k = 0; k < 500; ++k) ASSERT_EQ(wave[k], (sample[k] + sample[2 * k]) / 2) << k;
     EXPECT_EQ(wave[500], sample[500]);   // past the new end: left as it was
 }
 
 TEST(Flange, OtherAmounts)
 {
     Bytes sample(1000);
-    for (unsigned i = 0; i < 1000; ++i)
-        sample[i] = static_cast<uint8_t>(i % 200 + 20);
-    struct Case { int amount; unsigned length; };
+    for (unsigned i = 0; i < 1000; ++i) sample[i] = static_cast<uint8_t>(i % 200 + 20);
+    struct Case {
+        int amount;
+        unsigned length;
+    };
     const Case cases[] = {{-99, 1000}, {50, 980}, {-50, 1000}, {0, 1000}};
     for (const Case& c : cases) {
         Bytes wave = block(sample);
         Bytes scratch(65535, 0);
-        ASSERT_EQ(flange_samples(wave.data(), scratch.data(), 1000, c.amount, nullptr), c.length)
-            << c.amount;
+        ASSERT_EQ(flange_samples(wave.data(), scratch.data(), 1000, c.amount, nullptr), c.length) << c.amount;
         // The resampled copy, written out the long way round.
         Bytes copy;
         for (unsigned i = 0; i < 1000; ++i) {
             copy.push_back(sample[i]);
-            if (c.amount > 0 && i % 50 == 0)
-                ++i;
-            if (c.amount == -99 || (c.amount == -50 && i % 50 == 0))
-                copy.push_back(sample[i]);
+            if (c.amount > 0 && i % 50 == 0) ++i;
+            if (c.amount == -99 || (c.amount == -50 && i % 50 == 0)) copy.push_back(sample[i]);
         }
         for (unsigned k = 0; k < c.length; ++k) {
             const int expected = c.amount == 0 ? sample[k] : (sample[k] + copy[k]) / 2;
@@ -117,13 +113,27 @@ TEST(Flange, SlowCopyOfAFullBlockStaysInsideTheScratchBlock)
 
 TEST(Limiter, HalvesOnlyTheQuietSamplesTowardZero)
 {
-    struct Case { int level; uint8_t in; uint8_t out; };
+    struct Case {
+        int level;
+        uint8_t in;
+        uint8_t out;
+    };
     const Case cases[] = {
-        {15, 140, 134}, {15, 116, 122}, {15, 143, 143}, {15, 113, 113},
-        {15, 115, 122},   // s = -13: trunc(-6.5) = -6, not -7
-        {15, 141, 134}, {15, 128, 128},
-        {1, 129, 129},  {1, 127, 127},
-        {127, 255, 255}, {127, 0, 0}, {127, 1, 1}, {127, 2, 65}, {127, 254, 191},
+        {15, 140, 134},
+        {15, 116, 122},
+        {15, 143, 143},
+        {15, 113, 113},
+        {15, 115, 122},   // s = -13: trunc(-6.5) = -6,
+                          // not -7
+        {15, 141, 134},
+        {15, 128, 128},
+        {1, 129, 129},
+        {1, 127, 127},
+        {127, 255, 255},
+        {127, 0, 0},
+        {127, 1, 1},
+        {127, 2, 65},
+        {127, 254, 191},
     };
     for (const Case& c : cases) {
         Bytes wave = block({c.in});
@@ -135,7 +145,10 @@ TEST(Limiter, HalvesOnlyTheQuietSamplesTowardZero)
 
 TEST(Distortion, ExchangesTheEndsOfEveryWholeBlock)
 {
-    struct Case { int step; Bytes in, out; };
+    struct Case {
+        int step;
+        Bytes in, out;
+    };
     const Case cases[] = {
         {3, {0, 1, 2, 3, 4, 5, 6, 7}, {2, 1, 0, 5, 4, 3, 6, 7}},
         {2, {0, 1, 2, 3}, {1, 0, 3, 2}},
@@ -162,25 +175,33 @@ TEST(Distortion, ExchangesTheEndsOfEveryWholeBlock)
 
 TEST(FadeOut, StartIsTruncatedFromExtendedPrecision)
 {
-    struct Case { unsigned length; int percent; unsigned start; };
+    struct Case {
+        unsigned length;
+        int percent;
+        unsigned start;
+    };
     const Case cases[] = {
-        {1000, 50, 500}, {1000, 0, 0}, {1000, 100, 1000}, {65535, 100, 65535},
-        {100, 29, 29},    // a double product gives 28
-        {100, 53, 52},    // exact arithmetic gives 53
+        {1000, 50, 500},     {1000, 0, 0},  {1000, 100, 1000},
+        {65535, 100, 65535}, {100, 29, 29},   // a double product gives 28
+        {100, 53, 52},                        // exact arithmetic gives 53
         {7000, 13, 909},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fade_start(c.length, c.percent), c.start) << c.length << " at " << c.percent;
+    for (const Case& c : cases) EXPECT_EQ(fade_start(c.length, c.percent), c.start) << c.length << " at " << c.percent;
 }
 
 TEST(FadeOut, GainFallsInSinglePrecisionSteps)
 {
-    struct Case { uint8_t level; int percent; unsigned pos; uint8_t out; };
+    struct Case {
+        uint8_t level;
+        int percent;
+        unsigned pos;
+        uint8_t out;
+    };
     const Case cases[] = {
-        {228, 50, 0, 228},   {228, 50, 499, 228}, {228, 50, 500, 228}, {228, 50, 501, 227},
-        {228, 50, 505, 227},   // a double gain gives 226
-        {228, 50, 510, 226}, {228, 50, 750, 178}, {228, 50, 998, 128}, {228, 50, 999, 128},
-        {0, 50, 501, 0},     {0, 50, 625, 31},     // a double gain gives 32
+        {228, 50, 0, 228},   {228, 50, 499, 228}, {228, 50, 500, 228},
+        {228, 50, 501, 227}, {228, 50, 505, 227},   // a double gain gives 226
+        {228, 50, 510, 226}, {228, 50, 750, 178}, {228, 50, 998, 128},
+        {228, 50, 999, 128}, {0, 50, 501, 0},     {0, 50, 625, 31},   // a double gain gives 32
         {0, 50, 750, 63},    {0, 50, 999, 127},
     };
     for (const Case& c : cases) {
@@ -203,13 +224,14 @@ TEST(FadeOut, AtOneHundredPercentNothingChanges)
 
 TEST(Slewer, ZeroCrossing)
 {
-    struct Case { int a, b, crosses; };
+    struct Case {
+        int a, b, crosses;
+    };
     const Case cases[] = {
-        {128, 128, 1}, {200, 128, 1}, {128, 50, 1}, {200, 50, 1}, {50, 200, 1},
+        {128, 128, 1}, {200, 128, 1}, {128, 50, 1}, {200, 50, 1},  {50, 200, 1},
         {129, 127, 1}, {129, 200, 0}, {127, 50, 0}, {255, 129, 0}, {0, 127, 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(zero_cross(c.a, c.b), c.crosses) << c.a << ", " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(zero_cross(c.a, c.b), c.crosses) << c.a << ", " << c.b;
 }
 
 TEST(Slewer, ConstantWavesAreLeft)
@@ -227,18 +249,17 @@ TEST(Slewer, RipplesEachHalfWaveFromCrossingToCrossing)
     // position 0 begins no span; the first span is 20 to 39, the next 40 to
     // 59; the last never ends and is left.
     Bytes sample{128};
-    for (int part = 0; part < 4; ++part)
-        sample.insert(sample.end(), part == 3 ? 19 : 20, part % 2 == 0 ? 228 : 28);
+    for (int part = 0; part < 4; ++part) sample.insert(sample.end(), part == 3 ? 19 : 20, part % 2 == 0 ? 228 : 28);
     Bytes wave = block(sample);
     slew_samples(wave.data(), 80, nullptr);
-    for (unsigned i = 0; i <= 20; ++i)
-        EXPECT_EQ(wave[i], sample[i]) << i;
-    struct Case { unsigned pos; uint8_t out; };
+    for (unsigned i = 0; i <= 20; ++i) EXPECT_EQ(wave[i], sample[i]) << i;
+    struct Case {
+        unsigned pos;
+        uint8_t out;
+    };
     const Case cases[] = {{21, 39}, {22, 47}, {27, 8}, {39, 16}, {40, 27}, {41, 216}, {60, 228}};
-    for (const Case& c : cases)
-        EXPECT_EQ(wave[c.pos], c.out) << c.pos;
-    for (unsigned i = 61; i < 80; ++i)
-        EXPECT_EQ(wave[i], 28) << i;
+    for (const Case& c : cases) EXPECT_EQ(wave[c.pos], c.out) << c.pos;
+    for (unsigned i = 61; i < 80; ++i) EXPECT_EQ(wave[i], 28) << i;
     EXPECT_EQ(wave[80], 77);
 }
 
@@ -248,18 +269,19 @@ TEST(Slewer, AngleRunsOnInSinglePrecision)
     // these positions differ by one between the two.
     Bytes wave = block(square(20000, 10, 120));
     slew_samples(wave.data(), 20000, nullptr);
-    struct Case { unsigned pos; uint8_t out; };
+    struct Case {
+        unsigned pos;
+        uint8_t out;
+    };
     const Case cases[] = {{359, 6}, {420, 225}, {436, 23}, {539, 5}, {544, 250}, {681, 231}};
-    for (const Case& c : cases)
-        EXPECT_EQ(wave[c.pos], c.out) << c.pos;
+    for (const Case& c : cases) EXPECT_EQ(wave[c.pos], c.out) << c.pos;
 }
 
 TEST(Mix, AveragesEachSampleWithTheByteLaidOverIt)
 {
     // Into itself: unchanged.
     Bytes sample(1000);
-    for (unsigned i = 0; i < 1000; ++i)
-        sample[i] = static_cast<uint8_t>(i * 7);
+    for (unsigned i = 0; i < 1000; ++i) sample[i] = static_cast<uint8_t>(i * 7);
     Bytes wave = block(sample);
     mix_samples(wave.data(), 1000, sample.data(), sample.size());
     EXPECT_EQ(wave, block(sample));

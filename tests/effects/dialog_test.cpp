@@ -41,21 +41,23 @@ TEST_F(FxTest, AmplitudeTrackRunsFromMinus90To90WithZeroInTheMiddle)
 
 TEST_F(FxTest, DraggingPastEitherEndStopsAtTheLimit)
 {
-    struct Case { bool more; int item; const Dialog* d; const char* low; const char* high; };
+    struct Case {
+        bool more;
+        int item;
+        const Dialog* d;
+        const char* low;
+        const char* high;
+    };
     const Case cases[] = {
-        {false, FX_AMPLITUDE, &AMPLITUDE_DIALOG, "-90", " 90"},
-        {false, FX_CLIPPING, &CLIP_DIALOG, "  1", "127"},
-        {false, FX_ECHO, &ECHO_DIALOG, "  1", "200"},
-        {true, MORE_FADE, &FADE_DIALOG, "  0", "100"},
-        {true, MORE_FLANGE, &FLANGE_DIALOG, "-99", " 99"},
-        {true, MORE_DISTORTION, &DISTORT_DIALOG, "  2", "200"},
+        {false, FX_AMPLITUDE, &AMPLITUDE_DIALOG, "-90", " 90"}, {false, FX_CLIPPING, &CLIP_DIALOG, "  1", "127"},
+        {false, FX_ECHO, &ECHO_DIALOG, "  1", "200"},           {true, MORE_FADE, &FADE_DIALOG, "  0", "100"},
+        {true, MORE_FLANGE, &FLANGE_DIALOG, "-99", " 99"},      {true, MORE_DISTORTION, &DISTORT_DIALOG, "  2", "200"},
     };
     launch();
     open_fx();
     open_more_fx();
     for (const Case& c : cases) {
-        if (!c.more)
-            click(MENU_X, MORE_QUIT);
+        if (!c.more) click(MENU_X, MORE_QUIT);
         click(MENU_X, c.item);
         const Dialog& d = *c.d;
         drag_knob(d, 0);
@@ -66,8 +68,7 @@ TEST_F(FxTest, DraggingPastEitherEndStopsAtTheLimit)
         EXPECT_EQ(host->pixel(d.knob_x(d.upper) + 8, d.y + 25), status_text_color) << d.prompt;
         EXPECT_EQ(host->pixel(d.knob_x(d.upper) + 9, d.y + 25), menu_border_color) << d.prompt;
         quit_dialog(d);
-        if (!c.more)
-            open_more_fx();
+        if (!c.more) open_more_fx();
     }
     EXPECT_EQ(amplify_level, 90);
     EXPECT_EQ(clip_level, 127);
@@ -101,7 +102,11 @@ TEST_F(FxTest, QuitKeepsTheMovedValueForTheNextOpening)
 
 TEST_F(FxTest, EitherButtonInTheButtonRowClosesTheDialog)
 {
-    struct Case { int dx; int buttons; bool done; };
+    struct Case {
+        int dx;
+        int buttons;
+        bool done;
+    };
     const Case cases[] = {
         {30, 2, true},     // right button over "DO IT!"
         {53, 1, true},     // the label's last column

@@ -18,7 +18,7 @@ constexpr Dialog dialog_of(const EffectDescription& effect)
     const EffectDialog& d = effect.dialog;
     return {d.x, d.y, d.prompt, d.upper, d.lower};
 }
-}  // namespace
+}   // namespace
 
 const Dialog ECHO_DIALOG = dialog_of(echo_effect);
 const Dialog CLIP_DIALOG = dialog_of(clipping_effect);
@@ -36,21 +36,18 @@ std::string dos_dir(const fs::path& host)
 {
     std::string out;
     for (const auto& part : fs::absolute(host).lexically_normal().relative_path()) {
-        if (part.empty())
-            continue;
-        if (!out.empty())
-            out += '\\';
+        if (part.empty()) continue;
+        if (!out.empty()) out += '\\';
         out += part.string();
     }
     return out;
 }
-}  // namespace
+}   // namespace
 
 FxTest::FxTest()
 {
     char pattern[] = "/tmp/zeb_fx_XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
+    if (mkdtemp(pattern) == nullptr) std::abort();
     root = pattern;
     start = root / "start";
     samples = root / "samples";
@@ -68,8 +65,7 @@ FxTest::~FxTest()
 void FxTest::launch(int mode, const std::string& extension)
 {
     std::string cfg = "0\r\n" + std::to_string(mode) + "\r\n";
-    for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9})
-        cfg += std::to_string(c) + "\r\n";
+    for (int c : {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9}) cfg += std::to_string(c) + "\r\n";
     cfg += std::string(1, '\x02') + "\r\n" + dos_dir(samples) + "\r\n" + extension + "\r\n";
     std::ofstream(start / "zeb.cfg", std::ios::binary) << cfg;
 
@@ -86,8 +82,7 @@ fs::path FxTest::write_file(const std::string& name, const std::vector<uint8_t>&
 {
     const fs::path p = samples / name;
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p;
 }
 
@@ -131,15 +126,9 @@ void FxTest::drag_knob(const Dialog& d, int to_x)
 
 void FxTest::do_it(const Dialog& d, int buttons) { click(d.x + 30, d.y + 43, buttons); }
 
-void FxTest::quit_dialog(const Dialog& d, int buttons)
-{
-    click(d.x + d.width() - 40, d.y + 43, buttons);
-}
+void FxTest::quit_dialog(const Dialog& d, int buttons) { click(d.x + d.width() - 40, d.y + 43, buttons); }
 
-std::vector<uint8_t> FxTest::sample() const
-{
-    return std::vector<uint8_t>(smp_wave, smp_wave + length);
-}
+std::vector<uint8_t> FxTest::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }
 
 void FxTest::set_sample(const std::vector<uint8_t>& bytes)
 {

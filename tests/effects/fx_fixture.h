@@ -18,12 +18,10 @@ namespace fs = std::filesystem;
 constexpr int MENU_X = 60;
 constexpr int MAIN_LOAD = 298, MAIN_PAN_RIGHT = 338, MAIN_EDIT = 348;
 constexpr int EDIT_FX = 318, EDIT_MIX = 378, EDIT_QUIT = 388;
-constexpr int FX_PLAY = 318, FX_CHORUS = 328, FX_ECHO = 338, FX_REVERSE = 348, FX_SMOOTH = 358,
-              FX_CLIPPING = 368, FX_AMPLITUDE = 378, FX_COMPRESS = 388, FX_EXPAND = 398,
-              FX_UNDO = 408, FX_MORE = 418, FX_QUIT = 428;
-constexpr int MORE_NOISE = 338, MORE_FLANGE = 348, MORE_LIMITER = 358, MORE_DISTORTION = 368,
-              MORE_FADE = 378, MORE_SLEWER = 388, MORE_UNKNOWN = 398, MORE_UNDO = 408,
-              MORE_QUIT = 418;
+constexpr int FX_PLAY = 318, FX_CHORUS = 328, FX_ECHO = 338, FX_REVERSE = 348, FX_SMOOTH = 358, FX_CLIPPING = 368,
+              FX_AMPLITUDE = 378, FX_COMPRESS = 388, FX_EXPAND = 398, FX_UNDO = 408, FX_MORE = 418, FX_QUIT = 428;
+constexpr int MORE_NOISE = 338, MORE_FLANGE = 348, MORE_LIMITER = 358, MORE_DISTORTION = 368, MORE_FADE = 378,
+              MORE_SLEWER = 388, MORE_UNKNOWN = 398, MORE_UNDO = 408, MORE_QUIT = 418;
 inline int chooser_row_y(int r) { return 298 + 10 * r; }
 
 // A raw file that loads as `samples` samples stepping by 37 (all but the
@@ -31,8 +29,7 @@ inline int chooser_row_y(int r) { return 298 + 10 * r; }
 inline std::vector<uint8_t> ramp_file(unsigned samples)
 {
     std::vector<uint8_t> b(samples + 1);
-    for (unsigned i = 0; i < b.size(); ++i)
-        b[i] = static_cast<uint8_t>(i * 37);
+    for (unsigned i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37);
     return b;
 }
 constexpr int CHOOSER_QUIT_X = 30, CHOOSER_QUIT_Y = 422;
@@ -46,11 +43,11 @@ struct Dialog {
     int hi() const { return lower < 0 ? upper - lower : upper; }
     int width() const { return hi() - lo() + 30; }
     int shifted(int value) const { return lower < 0 ? value - lower : value; }
-    int value_x() const;                       // where the number is written
+    int value_x() const;   // where the number is written
     int knob_x(int value) const { return x + shifted(value) + 11; }
 };
-extern const Dialog ECHO_DIALOG, CLIP_DIALOG, AMPLITUDE_DIALOG, CHORUS_DIALOG, DISTORT_DIALOG,
-    FLANGE_DIALOG, LIMIT_DIALOG, FADE_DIALOG;
+extern const Dialog ECHO_DIALOG, CLIP_DIALOG, AMPLITUDE_DIALOG, CHORUS_DIALOG, DISTORT_DIALOG, FLANGE_DIALOG,
+    LIMIT_DIALOG, FADE_DIALOG;
 
 class FxTest : public ::testing::Test {
 protected:

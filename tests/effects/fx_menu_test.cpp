@@ -13,8 +13,7 @@ std::vector<uint8_t> wave_file(unsigned samples)
 {
     std::vector<uint8_t> b(samples + 1);
     for (unsigned i = 0; i < b.size(); ++i)
-        b[i] = static_cast<uint8_t>(128 + 100 * ((i / 40) % 2 ? -1 : 1) * ((i % 40) < 20 ? 1 : 0) +
-                                    (i * 7) % 13);
+        b[i] = static_cast<uint8_t>(128 + 100 * ((i / 40) % 2 ? -1 : 1) * ((i % 40) < 20 ? 1 : 0) + (i * 7) % 13);
     return b;
 }
 
@@ -52,14 +51,8 @@ unsigned amplify_10(std::vector<uint8_t>& w, unsigned n)
     amplify_samples(w.data(), n, 10, nullptr);
     return n;
 }
-unsigned compress_all(std::vector<uint8_t>& w, unsigned n)
-{
-    return compress_samples(w.data(), n, nullptr);
-}
-unsigned expand_all(std::vector<uint8_t>& w, unsigned n)
-{
-    return expand_samples(w.data(), n, nullptr);
-}
+unsigned compress_all(std::vector<uint8_t>& w, unsigned n) { return compress_samples(w.data(), n, nullptr); }
+unsigned expand_all(std::vector<uint8_t>& w, unsigned n) { return expand_samples(w.data(), n, nullptr); }
 unsigned flange_25(std::vector<uint8_t>& w, unsigned n)
 {
     return flange_samples(w.data(), scratch.data(), n, 25, nullptr);
@@ -84,11 +77,17 @@ unsigned slew_all(std::vector<uint8_t>& w, unsigned n)
     slew_samples(w.data(), n, nullptr);
     return n;
 }
-}  // namespace
+}   // namespace
 
 TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
 {
-    struct Case { const char* name; bool more; int item; const Dialog* d; Expect expect; };
+    struct Case {
+        const char* name;
+        bool more;
+        int item;
+        const Dialog* d;
+        Expect expect;
+    };
     const Case cases[] = {
         {"chorus", false, FX_CHORUS, &CHORUS_DIALOG, chorus_25},
         {"echo", false, FX_ECHO, &ECHO_DIALOG, echo_10},
@@ -110,12 +109,10 @@ TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
     const std::vector<uint8_t> before = sample();
     open_fx();
     for (const Case& c : cases) {
-        if (c.more)
-            open_more_fx();
+        if (c.more) open_more_fx();
         click(MENU_X, c.item);
         if (c.d != nullptr) {
-            EXPECT_EQ(text_at(c.d->x + 5, c.d->y + 10, static_cast<int>(std::strlen(c.d->prompt)),
-                              highlight_text),
+            EXPECT_EQ(text_at(c.d->x + 5, c.d->y + 10, static_cast<int>(std::strlen(c.d->prompt)), highlight_text),
                       c.d->prompt);
             do_it(*c.d);
         }
@@ -133,8 +130,7 @@ TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
         }
         // Back to the sample as loaded, whether or not the effect took a snapshot.
         set_sample(before);
-        if (c.more)
-            click(MENU_X, MORE_QUIT);
+        if (c.more) click(MENU_X, MORE_QUIT);
     }
     EXPECT_EQ(text_at(35, 405, 4, menu_text_color), "UNDO");   // the FX menu again
 }
@@ -157,8 +153,7 @@ TEST_F(FxTest, TwoRunsOfNoiseDiffer)
     EXPECT_NE(first, std::vector<uint8_t>(2000, 128));
     EXPECT_NE(second, std::vector<uint8_t>(2000, 128));
     EXPECT_NE(first, second);
-    for (std::size_t i = 1988; i < 2000; ++i)
-        EXPECT_EQ(first[i], 128) << i;   // the last 12 samples are left
+    for (std::size_t i = 1988; i < 2000; ++i) EXPECT_EQ(first[i], 128) << i;   // the last 12 samples are left
 }
 
 TEST_F(FxTest, QuitLeavesEachMenuForItsParent)

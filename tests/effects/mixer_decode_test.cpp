@@ -49,7 +49,7 @@ protected:
         click(MENU_X, EDIT_QUIT);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(MixerDecodeTest, WavIsMixedByItsSamples)
 {

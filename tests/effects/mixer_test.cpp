@@ -6,8 +6,7 @@ namespace {
 std::vector<uint8_t> bytes_of(unsigned n, uint8_t (*value)(unsigned))
 {
     std::vector<uint8_t> b(n);
-    for (unsigned i = 0; i < n; ++i)
-        b[i] = value(i);
+    for (unsigned i = 0; i < n; ++i) b[i] = value(i);
     return b;
 }
 uint8_t loud(unsigned i) { return i % 2 ? 0 : 200; }
@@ -23,7 +22,7 @@ protected:
         click(MENU_X, EDIT_QUIT);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(MixerTest, IntoItselfChangesNothingButTakesASnapshot)
 {
@@ -39,14 +38,16 @@ TEST_F(MixerTest, IntoItselfChangesNothingButTakesASnapshot)
 
 TEST_F(MixerTest, FileBytesAreAveragedIntoTheSample)
 {
-    struct Case { const char* name; std::vector<uint8_t> file; std::vector<uint8_t> expected; };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<uint8_t> expected;
+    };
     const std::vector<uint8_t> wave = bytes_of(1000, loud);
     std::vector<uint8_t> halved = wave;
-    for (auto& v : halved)
-        v = v == 200 ? 164 : 64;
+    for (auto& v : halved) v = v == 200 ? 164 : 64;
     std::vector<uint8_t> first_hundred = wave;
-    for (unsigned i = 0; i < 100; ++i)
-        first_hundred[i] = static_cast<uint8_t>((wave[i] + 10) / 2);
+    for (unsigned i = 0; i < 100; ++i) first_hundred[i] = static_cast<uint8_t>((wave[i] + 10) / 2);
     const Case cases[] = {
         {"constant 128", std::vector<uint8_t>(1000, 128), halved},
         {"100 bytes", std::vector<uint8_t>(100, 10), first_hundred},
@@ -74,15 +75,13 @@ TEST_F(MixerTest, WavFilesSkipTheirHeader)
     a.insert(a.end(), samples.begin(), samples.end());
     write_file("A.WAV", a);
     std::vector<uint8_t> b(44, 0);   // a header of zeros would pull samples down if mixed
-    for (uint8_t v = 0; v < 10; ++v)
-        b.push_back(static_cast<uint8_t>(100 + v));
+    for (uint8_t v = 0; v < 10; ++v) b.push_back(static_cast<uint8_t>(100 + v));
     write_file("B.WAV", b);
     launch(0, "WAV");
     load_row(2);
     ASSERT_EQ(length, 1000);
     mix_row(3);
-    for (unsigned i = 0; i < 10; ++i)
-        EXPECT_EQ(smp_wave[i], (200 + 100 + i) / 2) << i;
+    for (unsigned i = 0; i < 10; ++i) EXPECT_EQ(smp_wave[i], (200 + 100 + i) / 2) << i;
     EXPECT_EQ(smp_wave[10], 200);
     EXPECT_EQ(smp_wave[999], 200);
     EXPECT_EQ(length, 1000);

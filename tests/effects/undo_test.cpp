@@ -135,8 +135,7 @@ TEST_F(FxTest, OnlyTheListedOperationsTakeASnapshot)
     load_row(2);
     open_fx();
     for (const Case& c : cases) {
-        if (c.more)
-            open_more_fx();
+        if (c.more) open_more_fx();
         const unsigned length_before = length;
         click(MENU_X, c.item);
         if (c.d != nullptr) {
@@ -150,8 +149,7 @@ TEST_F(FxTest, OnlyTheListedOperationsTakeASnapshot)
             EXPECT_EQ(undo_length, length_before) << c.name;
             click(MENU_X, c.more ? MORE_UNDO : FX_UNDO);
         }
-        if (c.more)
-            click(MENU_X, MORE_QUIT);
+        if (c.more) click(MENU_X, MORE_QUIT);
     }
 }
 

@@ -16,24 +16,24 @@ std::vector<std::string> sorted_names(std::vector<FileEntry> entries)
     for (const auto& e : entries) names.push_back(e.name + "/" + std::to_string(e.kind));
     return names;
 }
-}  // namespace
+}   // namespace
 
 TEST(ChooserSort, DotsFirstDrivesLastKindsFollowNames)
 {
-    std::vector<FileEntry> list = {
-        {"[A:]", 65}, {"zap.smp", 0x20}, {"..", 0x10}, {"DRUMS", 0x10}, {"[C:]", 67},
-        {"Bass.SMP", 0x21}, {".", 0x10}, {"9LIVES.SMP", 0x20}, {"[B:]", 66}, {"abc.smp", 0x20}};
+    std::vector<FileEntry> list = {{"[A:]", 65}, {"zap.smp", 0x20},  {"..", 0x10}, {"DRUMS", 0x10},
+                                   {"[C:]", 67}, {"Bass.SMP", 0x21}, {".", 0x10},  {"9LIVES.SMP", 0x20},
+                                   {"[B:]", 66}, {"abc.smp", 0x20}};
     EXPECT_EQ(sorted_names(list),
-              (std::vector<std::string>{"./16", "../16", "9LIVES.SMP/32", "abc.smp/32", "Bass.SMP/33",
-                                        "DRUMS/16", "zap.smp/32", "[A:]/65", "[B:]/66", "[C:]/67"}));
+              (std::vector<std::string>{"./16", "../16", "9LIVES.SMP/32", "abc.smp/32", "Bass.SMP/33", "DRUMS/16",
+                                        "zap.smp/32", "[A:]/65", "[B:]/66", "[C:]/67"}));
 }
 
 TEST(ChooserSort, NamesEqualButForCaseAndPrefixes)
 {
-    std::vector<FileEntry> list = {{"kick.smp", 0x20}, {"KICK.SMP", 0x20}, {"kick", 0x10},
-                                   {"kick.sm", 0x20}, {"Kick.smp", 0x20}};
-    EXPECT_EQ(sorted_names(list), (std::vector<std::string>{"kick/16", "kick.sm/32", "KICK.SMP/32",
-                                                            "Kick.smp/32", "kick.smp/32"}));
+    std::vector<FileEntry> list = {
+        {"kick.smp", 0x20}, {"KICK.SMP", 0x20}, {"kick", 0x10}, {"kick.sm", 0x20}, {"Kick.smp", 0x20}};
+    EXPECT_EQ(sorted_names(list),
+              (std::vector<std::string>{"kick/16", "kick.sm/32", "KICK.SMP/32", "Kick.smp/32", "kick.smp/32"}));
 }
 
 TEST(ChooserSort, EdgeCounts)
@@ -62,9 +62,12 @@ TEST(ChooserList, AddingStopsAtTheLimitAndAtTheListSize)
 
 TEST(ChooserList, PatternsAndNames)
 {
-    struct Case { const char* ext; const char* pattern; };
-    for (Case c : {Case{"SMP", "*.SMP"}, Case{"WAV", "*.WAV"}, Case{"*", "*.*"}, Case{"W*", "*.*"},
-                   Case{"WA*", "*.*"}, Case{"", "*."}})
+    struct Case {
+        const char* ext;
+        const char* pattern;
+    };
+    for (Case c : {Case{"SMP", "*.SMP"}, Case{"WAV", "*.WAV"}, Case{"*", "*.*"}, Case{"W*", "*.*"}, Case{"WA*", "*.*"},
+                   Case{"", "*."}})
         EXPECT_EQ(file_pattern(c.ext), c.pattern) << c.ext;
     EXPECT_EQ(drive_entry_name(0), "[A:]");
     EXPECT_EQ(drive_entry_name(25), "[Z:]");

@@ -64,20 +64,19 @@ protected:
     }
     TempTree t;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(ChooserListing, FilesOfTheExtensionDirectoriesAndDrivesSorted)
 {
-    EXPECT_EQ(listing(t.path(), 1, "SMP"),
-              (std::vector<std::string>{"./16", "../16", "a.smp/32", "B.SMP/32", "sub/16", "zz.smp/32",
-                                        "[A:]/65", "[B:]/66", "[C:]/67"}));
+    EXPECT_EQ(listing(t.path(), 1, "SMP"), (std::vector<std::string>{"./16", "../16", "a.smp/32", "B.SMP/32", "sub/16",
+                                                                     "zz.smp/32", "[A:]/65", "[B:]/66", "[C:]/67"}));
 }
 
 TEST_F(ChooserListing, StarListsEveryFileAndDirectoryModeNoFile)
 {
     EXPECT_EQ(listing(t.path(), 1, "*"),
-              (std::vector<std::string>{"./16", "../16", "a.smp/32", "B.SMP/32", "c.wav/32", "noext/32",
-                                        "sub/16", "zz.smp/32", "[A:]/65", "[B:]/66", "[C:]/67"}));
+              (std::vector<std::string>{"./16", "../16", "a.smp/32", "B.SMP/32", "c.wav/32", "noext/32", "sub/16",
+                                        "zz.smp/32", "[A:]/65", "[B:]/66", "[C:]/67"}));
     EXPECT_EQ(listing(t.path(), 0, "SMP"),
               (std::vector<std::string>{"./16", "../16", "sub/16", "[A:]/65", "[B:]/66", "[C:]/67"}));
 }
@@ -85,11 +84,13 @@ TEST_F(ChooserListing, StarListsEveryFileAndDirectoryModeNoFile)
 TEST(ChooserListingBounds, FilePassStopsAt190AndTheFullListKeepsTheDrives)
 {
     // Directories counted with "." and "..".
-    struct Case { int files, dirs, mode, listed_files, listed_dirs; };
+    struct Case {
+        int files, dirs, mode, listed_files, listed_dirs;
+    };
     const Case cases[] = {
-        {195, 12, 1, 190, 7},    // the files stop at 190, the directories at the drives' room
+        {195, 12, 1, 190, 7},   // the files stop at 190, the directories at the drives' room
         {1000, 0, 1, 190, 2},
-        {0, 300, 0, 0, 197},     // directory mode: directories alone fill the list
+        {0, 300, 0, 0, 197},   // directory mode: directories alone fill the list
         {5, 300, 1, 5, 192},
     };
     for (const Case& c : cases) {

@@ -112,7 +112,7 @@ protected:
     TempTree tree;
     std::unique_ptr<ScriptHost> host;
 };
-}  // namespace
+}   // namespace
 
 TEST_F(Chooser, RowsShowTheSortedListWithDirectoryMarksAndPath)
 {
@@ -125,7 +125,8 @@ TEST_F(Chooser, RowsShowTheSortedListWithDirectoryMarksAndPath)
     EXPECT_EQ(rows(), (std::vector<std::string>{". <dir>", ".. <dir>", "a-rather-long-samp", "A.SMP", "b.smp",
                                                 "loops <dir>", "[A:]", "[B:]", "[C:]", ""}));
     std::string path = "C:\\" + dos_paths::dos_dir(tree.path());
-    EXPECT_EQ(screen_text(*host, 10, 403, highlight_text, 18), path.size() <= 18 ? path : "..." + path.substr(path.size() - 15));
+    EXPECT_EQ(screen_text(*host, 10, 403, highlight_text, 18),
+              path.size() <= 18 ? path : "..." + path.substr(path.size() - 15));
     // The long name is cut only on the screen: choosing it gives it whole.
     click(ROW_X, chooser_row_y(2));
     ASSERT_EQ(runs().size(), 1u);
@@ -157,10 +158,9 @@ TEST_F(Chooser, RowsBelowAShortListAndGapsDoNothing)
     tree.file("only.smp", 10);
     open();   // ".", "..", "only.smp", three drives
     auto before = host->screen();
-    for (int y : {chooser_row_y(6), chooser_row_y(9), 301, 304, 394})
-        click(ROW_X, y);
-    click(20, chooser_row_y(2));     // left of the rows
-    click(168, chooser_row_y(2));    // right of the rows
+    for (int y : {chooser_row_y(6), chooser_row_y(9), 301, 304, 394}) click(ROW_X, y);
+    click(20, chooser_row_y(2));    // left of the rows
+    click(168, chooser_row_y(2));   // right of the rows
     EXPECT_TRUE(runs().empty());
     EXPECT_EQ(host->screen(), before);
     click(ROW_X, chooser_row_y(2));
@@ -173,7 +173,7 @@ TEST_F(Chooser, TwentyEntriesScrollTenStepsWithTheThumb)
     for (int i = 0; i < 15; ++i) tree.file("s" + std::to_string(10 + i) + ".smp", 1);
     open();   // 15 files, ".", "..", three drives: 20 entries
     EXPECT_EQ(thumb(), std::make_pair(307, 343));
-    click(180, 297);          // up at the top does nothing
+    click(180, 297);   // up at the top does nothing
     EXPECT_EQ(thumb(), std::make_pair(307, 343));
     EXPECT_EQ(row(0), ". <dir>");
     const int tops[] = {310, 314, 318, 321, 325, 329, 332, 336, 340, 344};
@@ -185,7 +185,7 @@ TEST_F(Chooser, TwentyEntriesScrollTenStepsWithTheThumb)
     EXPECT_EQ(row(0), "s18.smp");
     EXPECT_EQ(row(9), "[C:]");
     auto bottom = host->screen();
-    click(180, 389);          // at the bottom: nothing moves
+    click(180, 389);   // at the bottom: nothing moves
     EXPECT_EQ(host->screen(), bottom);
     click(180, 297);
     EXPECT_EQ(row(0), "s17.smp");
@@ -230,8 +230,8 @@ TEST_F(Chooser, QuitInDirectoryModeLeavesTheDirectoryNavigatedTo)
     open(0, "SMP", 1);
     EXPECT_EQ(rows()[2], "bank <dir>");
     click(ROW_X, chooser_row_y(2));
-    EXPECT_EQ(rows(), (std::vector<std::string>{". <dir>", ".. <dir>", "drums <dir>", "[A:]", "[B:]", "[C:]",
-                                                "", "", "", ""}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{". <dir>", ".. <dir>", "drums <dir>", "[A:]", "[B:]", "[C:]", "", "", "", ""}));
     click(ROW_X, chooser_row_y(2));
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);   // "Quit"
     ASSERT_EQ(runs().size(), 1u);
@@ -273,7 +273,7 @@ TEST_F(Chooser, DrivesCanBeReachedInADirectoryOfAThousandFiles)
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_EQ(runs()[0].result, "");
     EXPECT_EQ(runs()[0].cwd, here);
-    to_bottom();              // the next dialog
+    to_bottom();                      // the next dialog
     click(ROW_X, chooser_row_y(7));   // "[A:]"
     ASSERT_EQ(runs().size(), 2u);
     EXPECT_EQ(runs()[1].result, "");

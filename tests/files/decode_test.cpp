@@ -165,8 +165,9 @@ Bytes with_id3_tag(const Bytes& file)
     Bytes frame = cat(text("TIT2"), Bytes{0, 0, 0, static_cast<uint8_t>(title.size()), 0, 0});
     frame = cat(frame, title);
     const uint32_t n = static_cast<uint32_t>(frame.size());
-    Bytes tag = cat(text("ID3"), Bytes{3, 0, 0, static_cast<uint8_t>(n >> 21 & 0x7F), static_cast<uint8_t>(n >> 14 & 0x7F),
-                                       static_cast<uint8_t>(n >> 7 & 0x7F), static_cast<uint8_t>(n & 0x7F)});
+    Bytes tag =
+        cat(text("ID3"), Bytes{3, 0, 0, static_cast<uint8_t>(n >> 21 & 0x7F), static_cast<uint8_t>(n >> 14 & 0x7F),
+                               static_cast<uint8_t>(n >> 7 & 0x7F), static_cast<uint8_t>(n & 0x7F)});
     return cat(cat(tag, frame), file);
 }
 
@@ -175,7 +176,8 @@ Bytes with_id3_tag(const Bytes& file)
 Bytes sox_reference(const fs::path& in, const fs::path& out, bool convert_rate, const std::string& effects = "")
 {
     const std::string rate = convert_rate ? " -r " + PLAYBACK : "";
-    if (!sox("'" + in.string() + "'" + rate + " -c 1 -b 8 -e unsigned-integer -t raw '" + out.string() + "' " + effects))
+    if (!sox("'" + in.string() + "'" + rate + " -c 1 -b 8 -e unsigned-integer -t raw '" + out.string() + "' " +
+             effects))
         return {};
     return file_bytes(out);
 }
@@ -211,21 +213,21 @@ protected:
 };
 
 Bytes (*const UNCHANGED)(const Bytes&) = nullptr;
-}  // namespace
+}   // namespace
 
 TEST_F(Decode, FilesFromSoxLoadAsSoxConvertsThem)
 {
     enum Kind {
-        CONVERTED,   // within one step of sox's conversion to 11,932 Hz
-        KEPT_RATE,   // within 1 % of the playback rate: only turned to 8-bit mono
-        OWN_FORM,    // ZEB's own 44-byte form: the stored bytes, all but the file's last
-        DATA_BYTES,  // 8-bit mono at 12,000 behind other chunks: every stored byte
+        CONVERTED,    // within one step of sox's conversion to 11,932 Hz
+        KEPT_RATE,    // within 1 % of the playback rate: only turned to 8-bit mono
+        OWN_FORM,     // ZEB's own 44-byte form: the stored bytes, all but the file's last
+        DATA_BYTES,   // 8-bit mono at 12,000 behind other chunks: every stored byte
     };
     struct Case {
         const char* name;
-        const char* format;                  // sox's output options
+        const char* format;   // sox's output options
         Kind kind;
-        Bytes (*rewrite)(const Bytes&);      // the file as loaded, from sox's file
+        Bytes (*rewrite)(const Bytes&);   // the file as loaded, from sox's file
     };
     const Case cases[] = {
         {"u8-11932.wav", "-r 11932 -b 8 -e unsigned-integer -c 1", OWN_FORM, UNCHANGED},
@@ -300,8 +302,16 @@ TEST_F(Decode, ContentDecidesWhateverTheExtensionAndSampleMode)
 
 TEST(DecodeConversion, FloatSamplesAreRoundedAndClamped)
 {
-    const float values[] = {0.0f, 2.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(),
-                            std::numeric_limits<float>::infinity(), 0.5f, -0.5f, 1.0f / 256, -1.0f / 256, 1.0f};
+    const float values[] = {0.0f,
+                            2.0f,
+                            -3.0f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            0.5f,
+                            -0.5f,
+                            1.0f / 256,
+                            -1.0f / 256,
+                            1.0f};
     const Bytes expected = {128, 255, 0, 128, 255, 192, 64, 129, 128, 255};
     Bytes data(sizeof values);
     std::memcpy(data.data(), values, sizeof values);
@@ -318,8 +328,10 @@ TEST_F(Decode, DamagedFilesChangeNothing)
         const char* format;
     };
     const Source sources[] = {
-        {"wav", "-r 22050 -b 16 -e signed-integer -c 2"}, {"aiff", "-r 22050 -b 16 -e signed-integer -c 1"},
-        {"aifc", "-t aifc -r 22050 -b 16 -e signed-integer -c 1"}, {"flac", "-r 22050 -b 16 -c 1"},
+        {"wav", "-r 22050 -b 16 -e signed-integer -c 2"},
+        {"aiff", "-r 22050 -b 16 -e signed-integer -c 1"},
+        {"aifc", "-t aifc -r 22050 -b 16 -e signed-integer -c 1"},
+        {"flac", "-r 22050 -b 16 -c 1"},
         {"ogg", "-r 22050 -c 1"},
     };
     std::map<std::string, Bytes> good;
@@ -437,7 +449,8 @@ TEST_F(Decode, FilesThatOnlyLookLikeContainersLoadRaw)
         {"b-riff-avi.smp", literal("RIFF\x10\0\0\0AVI LIST")},
         {"c-riff-short.smp", literal("RIFF\x10\0\0\0WAV")},
         {"d-rifx.smp", literal("RIFX\x10\0\0\0WAVEfmt ")},
-        {"e-form-8svx.smp", literal("FORM\0\0\0\x10" "8SVXVHDR")},
+        {"e-form-8svx.smp", literal("FORM\0\0\0\x10"
+                                    "8SVXVHDR")},
         {"f-flac-lower.smp", literal("flac")},
         {"g-ogg-short.smp", literal("Ogg")},
         {"h-id2.smp", literal("ID2\x03")},
@@ -470,7 +483,8 @@ TEST_F(Decode, MpegBehindAnId3TagIsDecoded)
     SNDFILE* sf = sf_open(plain.c_str(), SFM_WRITE, &info);
     ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
     std::vector<float> tone(44100);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
     sf_writef_float(sf, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(sf);
 

@@ -18,11 +18,11 @@ namespace {
 // namespace once, so that no mount of a test is ever seen outside.
 bool private_mounts()
 {
-    static const bool entered = ::unshare(CLONE_NEWNS) == 0 &&
-                                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static const bool entered =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return entered;
 }
-}  // namespace
+}   // namespace
 
 ScratchMount::ScratchMount(const fs::path& dir, const std::string& size) : dir_(dir)
 {
@@ -46,10 +46,7 @@ std::vector<uint8_t> file_bytes(const fs::path& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool sox(const std::string& arguments)
-{
-    return std::system(("sox -D " + arguments + " 2>/dev/null").c_str()) == 0;
-}
+bool sox(const std::string& arguments) { return std::system(("sox -D " + arguments + " 2>/dev/null").c_str()) == 0; }
 
 std::string soxi(const std::string& option, const fs::path& path)
 {

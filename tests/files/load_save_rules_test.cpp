@@ -13,12 +13,16 @@
 
 TEST(LoadPlan, SizesOfEveryForm)
 {
-    struct Case { long size; bool wav; long header; long samples; };
-    for (Case c : {Case{1001, false, 0, 1000}, Case{1, false, 0, 0}, Case{0, false, 0, 0},
-                   Case{2, false, 0, 1}, Case{65531, false, 0, 65530}, Case{65532, false, 0, 65530},
-                   Case{100000, false, 0, 65530}, Case{45, true, 44, 0}, Case{46, true, 44, 1},
-                   Case{44, true, 44, 0}, Case{10, true, 10, 0}, Case{0, true, 0, 0},
-                   Case{1045, true, 44, 1000}, Case{100000, true, 44, 65486}}) {
+    struct Case {
+        long size;
+        bool wav;
+        long header;
+        long samples;
+    };
+    for (Case c : {Case{1001, false, 0, 1000}, Case{1, false, 0, 0}, Case{0, false, 0, 0}, Case{2, false, 0, 1},
+                   Case{65531, false, 0, 65530}, Case{65532, false, 0, 65530}, Case{100000, false, 0, 65530},
+                   Case{45, true, 44, 0}, Case{46, true, 44, 1}, Case{44, true, 44, 0}, Case{10, true, 10, 0},
+                   Case{0, true, 0, 0}, Case{1045, true, 44, 1000}, Case{100000, true, 44, 65486}}) {
         LoadPlan p = plan_load(c.size, c.wav);
         EXPECT_EQ(p.header, c.header) << c.size << (c.wav ? " wav" : " raw");
         EXPECT_EQ(p.samples, c.samples) << c.size << (c.wav ? " wav" : " raw");
@@ -36,14 +40,17 @@ TEST(LoadPlan, OnlyTheExactExtensionMeansWav)
 TEST(SaveForm, ByTheExtension)
 {
     // WAV only as loading takes it; the sound formats without regard to case.
-    struct Case { const char* ext; SaveForm form; bool refused; };
-    for (Case c : {Case{"WAV", SaveForm::wav, false}, Case{"wav", SaveForm::raw, false},
-                   Case{"AIF", SaveForm::aiff, false}, Case{"aIf", SaveForm::aiff, false},
-                   Case{"FLA", SaveForm::flac, false}, Case{"fla", SaveForm::flac, false},
-                   Case{"OGG", SaveForm::ogg, true}, Case{"Ogg", SaveForm::ogg, true},
-                   Case{"MP3", SaveForm::mp3, true}, Case{"mp3", SaveForm::mp3, true},
-                   Case{"AI", SaveForm::raw, false}, Case{"FLAC", SaveForm::raw, false},
-                   Case{"SMP", SaveForm::raw, false}, Case{"*", SaveForm::raw, false}, Case{"", SaveForm::raw, false}}) {
+    struct Case {
+        const char* ext;
+        SaveForm form;
+        bool refused;
+    };
+    for (Case c :
+         {Case{"WAV", SaveForm::wav, false}, Case{"wav", SaveForm::raw, false}, Case{"AIF", SaveForm::aiff, false},
+          Case{"aIf", SaveForm::aiff, false}, Case{"FLA", SaveForm::flac, false}, Case{"fla", SaveForm::flac, false},
+          Case{"OGG", SaveForm::ogg, true}, Case{"Ogg", SaveForm::ogg, true}, Case{"MP3", SaveForm::mp3, true},
+          Case{"mp3", SaveForm::mp3, true}, Case{"AI", SaveForm::raw, false}, Case{"FLAC", SaveForm::raw, false},
+          Case{"SMP", SaveForm::raw, false}, Case{"*", SaveForm::raw, false}, Case{"", SaveForm::raw, false}}) {
         EXPECT_EQ(save_form(c.ext), c.form) << c.ext;
         EXPECT_EQ(save_refusal(save_form(c.ext)) != nullptr, c.refused) << c.ext;
     }
@@ -62,10 +69,9 @@ TEST(LoadPlan, SignedBytesTurnUnsigned)
 
 TEST(WavHeader, BytesOfTheHeader)
 {
-    const uint8_t expected[44] = {
-        'R', 'I', 'F', 'F', 0x0C, 0x04, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-        16, 0, 0, 0, 1, 0, 1, 0, 0xE0, 0x2E, 0, 0, 0xE0, 0x2E, 0, 0,
-        1, 0, 8, 0, 'd', 'a', 't', 'a', 0xE8, 0x03, 0, 0};
+    const uint8_t expected[44] = {'R', 'I', 'F', 'F', 0x0C, 0x04, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                  ' ', 16,  0,   0,   0,    1,    0,   1,   0,   0xE0, 0x2E, 0,    0,   0xE0, 0x2E,
+                                  0,   0,   1,   0,   8,    0,    'd', 'a', 't', 'a',  0xE8, 0x03, 0,   0};
     auto h = wav_header_bytes(1000);
     EXPECT_EQ(std::memcmp(h.data(), expected, 44), 0);
 }
@@ -84,9 +90,9 @@ TEST(WavHeader, SizeFieldsAtTheEdges)
 
 TEST(TypedName, KeysANameMayHold)
 {
-    for (int key : {'A', 'z', '0', '9', '-', '_', ' ', '~', '(', '#'})
-        EXPECT_TRUE(name_char_allowed(key)) << key;
-    for (int key : {int('/'), int('\\'), int(':'), int('*'), int('?'), int('.'), 0, 8, 9, 13, 27, 31, 127, 128, 255, -1})
+    for (int key : {'A', 'z', '0', '9', '-', '_', ' ', '~', '(', '#'}) EXPECT_TRUE(name_char_allowed(key)) << key;
+    for (int key :
+         {int('/'), int('\\'), int(':'), int('*'), int('?'), int('.'), 0, 8, 9, 13, 27, 31, 127, 128, 255, -1})
         EXPECT_FALSE(name_char_allowed(key)) << key;
     EXPECT_EQ(save_name("KICK", "WAV"), "KICK.WAV");
 }

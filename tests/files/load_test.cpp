@@ -29,15 +29,14 @@ int meter_end(ScriptHost& host)
 }
 
 class Load : public EditorTest {};
-}  // namespace
+}   // namespace
 
 TEST_F(Load, RawPcSamplesTakeAllButTheLastByte)
 {
     const fs::path dir = samples;
-    ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "a1001.smp").string() +
-                    "' synth 1001s sine 440"));
-    ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "b1.smp").string() +
-                    "' synth 1s sine 440"));
+    ASSERT_TRUE(
+        sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "a1001.smp").string() + "' synth 1001s sine 440"));
+    ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "b1.smp").string() + "' synth 1s sine 440"));
     tree.file("samples/c-big.smp", ramp(100000));
     tree.file("samples/d-empty.smp", 0);
     auto a = file_bytes(dir / "a1001.smp");
@@ -87,8 +86,8 @@ TEST_F(Load, EmptySampleIgnoresSaveAndPlay)
 
 TEST_F(Load, AmigaSamplesAreTurnedUnsigned)
 {
-    ASSERT_TRUE(sox("-r 12000 -n -b 8 -e signed -c 1 -t raw '" + (samples / "a-sine.smp").string() +
-                    "' synth 501s sine 300"));
+    ASSERT_TRUE(
+        sox("-r 12000 -n -b 8 -e signed -c 1 -t raw '" + (samples / "a-sine.smp").string() + "' synth 501s sine 300"));
     tree.file("samples/b-edges.smp", {0x00, 0x7F, 0x80, 0xFF, 0x01, 0x99});
     launch(1, "SMP");
     load_row(2);
@@ -103,8 +102,8 @@ TEST_F(Load, AmigaSamplesAreTurnedUnsigned)
 TEST_F(Load, WavFilesLoseTheirHeaderAndTheLastByte)
 {
     // sox pads an odd data chunk with one byte: 1001 samples make 1046 bytes.
-    ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 '" + (samples / "a1001.wav").string() +
-                    "' synth 1001s sine 440"));
+    ASSERT_TRUE(
+        sox("-r 12000 -n -b 8 -e unsigned -c 1 '" + (samples / "a1001.wav").string() + "' synth 1001s sine 440"));
     ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 '" + (samples / "b1.wav").string() + "' synth 1s sine 440"));
     auto a = file_bytes(samples / "a1001.wav");
     ASSERT_EQ(a.size(), 1046u);
@@ -160,11 +159,23 @@ TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
     ASSERT_EQ(pos, 320);
     // Each file goes while the chooser shows it, before it is clicked; the
     // one before it has left the list, so each stands on row 3 in turn.
-    struct Case { int row; const char* name; void (*replace)(const fs::path&); };
+    struct Case {
+        int row;
+        const char* name;
+        void (*replace)(const fs::path&);
+    };
     const Case cases[] = {
         {3, "b-gone.smp", [](const fs::path& p) { fs::remove(p); }},
-        {3, "c-dir.smp", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }},
-        {3, "d-fifo.smp", [](const fs::path& p) { fs::remove(p); ::mkfifo(p.c_str(), 0644); }},
+        {3, "c-dir.smp",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         }},
+        {3, "d-fifo.smp",
+         [](const fs::path& p) {
+             fs::remove(p);
+             ::mkfifo(p.c_str(), 0644);
+         }},
     };
     for (const Case& c : cases) {
         click(MENU_X, LOAD_Y);
@@ -198,8 +209,7 @@ TEST_F(Load, NameThatCannotBeOpenedReachesTheTerminalEscaped)
         EXPECT_FALSE(host->exited());
         EXPECT_NE(host->output().find("Error opening " + name + "\n"), std::string::npos) << name;
     }
-    EXPECT_EQ(host->terminal_output(),
-              "Error opening \\x1B[2J.smp\nError opening \\x1B]0;owned\\x07.smp\n");
+    EXPECT_EQ(host->terminal_output(), "Error opening \\x1B[2J.smp\nError opening \\x1B]0;owned\\x07.smp\n");
 }
 
 TEST_F(Load, DirectoryGoneFromUnderTheChooserFallsBackToTheSampleDirectory)

@@ -48,10 +48,11 @@ protected:
     // Both lines of a reason that is broken between words.
     std::string failure_lines()
     {
-        return screen_text(*host, 210, 365, highlight_text, 23) + "|" + screen_text(*host, 210, 375, highlight_text, 23);
+        return screen_text(*host, 210, 365, highlight_text, 23) + "|" +
+               screen_text(*host, 210, 375, highlight_text, 23);
     }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(Save, WavFileIsReadBySoxAsTheSample)
 {
@@ -132,7 +133,10 @@ TEST_F(Save, TypedNameTakesOnlyFileNameCharacters)
     tree.file("samples/in.smp", ramp(11));
     launch(0, "SMP");
     load_row(2);
-    struct Case { std::string typed; const char* saved; };
+    struct Case {
+        std::string typed;
+        const char* saved;
+    };
     const Case cases[] = {
         {"../up", "up.SMP"},
         {"a/b\\c:d", "abcd.SMP"},
@@ -250,7 +254,11 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     click(MENU_X, chooser_row_y(1));   // ".."
     click(MENU_X, chooser_row_y(4));   // "ro"
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
-    struct Case { const char* typed; bool exists; const char* why; };
+    struct Case {
+        const char* typed;
+        bool exists;
+        const char* why;
+    };
     for (Case c : {Case{"NEW", false, "Cannot create the file"}, Case{"OLD", true, "The file is read-only"}}) {
         save_as(c.typed);
         if (c.exists) click(YES_X, ANSWER_Y);
@@ -284,16 +292,21 @@ TEST_F(Save, NoLinkIsWrittenThroughAndAReplacedFileKeepsItsMode)
         unsigned mode;         // of the file saved (or left) under the name
     };
     const Case cases[] = {
-        {"a link named .zeb-save.tmp to another file", "NEW",
-         [&] { fs::create_symlink(victim, temp); }, "", fresh},
-        {"a link named .zeb-save.tmp to nothing yet", "NEW",
-         [&] { fs::create_symlink(nowhere, temp); }, "", fresh},
+        {"a link named .zeb-save.tmp to another file", "NEW", [&] { fs::create_symlink(victim, temp); }, "", fresh},
+        {"a link named .zeb-save.tmp to nothing yet", "NEW", [&] { fs::create_symlink(nowhere, temp); }, "", fresh},
         {"an old file of mode 0600", "OLD",
-         [&] { tree.file("samples/OLD.SMP", theirs); ::chmod(old.c_str(), 0600); }, "", 0600},
+         [&] {
+             tree.file("samples/OLD.SMP", theirs);
+             ::chmod(old.c_str(), 0600);
+         },
+         "", 0600},
         {"an old file without its owner's write right", "OLD",
-         [&] { tree.file("samples/OLD.SMP", theirs); ::chmod(old.c_str(), 0444); }, "The file is read-only", 0444},
-        {"a link under the name itself", "OLD",
-         [&] { fs::create_symlink(victim, old); }, "", fresh},
+         [&] {
+             tree.file("samples/OLD.SMP", theirs);
+             ::chmod(old.c_str(), 0444);
+         },
+         "The file is read-only", 0444},
+        {"a link under the name itself", "OLD", [&] { fs::create_symlink(victim, old); }, "", fresh},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -329,8 +342,8 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
 {
     struct Case {
         const char* what;
-        bool into_sub;        // the directory is one entered in the chooser, not the sample directory
-        bool other_ways;      // also try the chooser and the configuration menu before saving again
+        bool into_sub;     // the directory is one entered in the chooser, not the sample directory
+        bool other_ways;   // also try the chooser and the configuration menu before saving again
     };
     const Case cases[] = {
         {"the sample directory", false, true},
@@ -365,7 +378,7 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
         };
         save_fails();
         if (c.other_ways) {
-            click(MENU_X, LOAD_Y);            // nothing lists: the chooser ends at once
+            click(MENU_X, LOAD_Y);   // nothing lists: the chooser ends at once
             EXPECT_EQ(screen_text(*host, 15, 295, menu_text_color, 9), "Load file");
             click(MENU_X, rig::menu_y(rig::Menu::main, "Configure..."));   // and its "Quit"
             click(MENU_X, rig::menu_y(rig::Menu::configure, "Quit"));
@@ -382,7 +395,14 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
 
 TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
 {
-    struct Case { const char* ext; const char* file; const char* type; const char* encoding; const char* begins; std::size_t at; };
+    struct Case {
+        const char* ext;
+        const char* file;
+        const char* type;
+        const char* encoding;
+        const char* begins;
+        std::size_t at;
+    };
     // The extension decides without regard to case; either file holds its samples signed.
     const Case cases[] = {
         {"AIF", "KICK.AIF", "aiff", "Signed Integer PCM", "AIFF", 8},
@@ -415,7 +435,8 @@ TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
         ASSERT_GE(bytes.size(), c.at + 4);
         EXPECT_EQ(std::string(bytes.begin() + c.at, bytes.begin() + c.at + 4), c.begins);
         // Nothing but the file is left beside the sources.
-        EXPECT_EQ(names_in(samples), (std::set<std::string>{std::string("in.") + c.ext, std::string("other.") + c.ext, c.file}));
+        EXPECT_EQ(names_in(samples),
+                  (std::set<std::string>{std::string("in.") + c.ext, std::string("other.") + c.ext, c.file}));
 
         load_row(4);   // other: the sample is something else now
         ASSERT_EQ(length, 10);
@@ -427,7 +448,12 @@ TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
 
 TEST_F(Save, OggAndMp3AreReadOnlyAndNothingIsWritten)
 {
-    struct Case { const char* ext; const char* song; const char* why; bool by_key; };
+    struct Case {
+        const char* ext;
+        const char* song;
+        const char* why;
+        bool by_key;
+    };
     const Case cases[] = {
         {"OGG", "SONG.OGG", "OGG files are read-only|here: save as WAV", false},
         {"mp3", "SONG.mp3", "MP3 files are read-only|here: save as WAV", true},

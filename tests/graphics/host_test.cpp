@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST_F(GraphicsTest, VersionMovesOnlyWhenThePictureChanges) {
+TEST_F(GraphicsTest, VersionMovesOnlyWhenThePictureChanges)
+{
     const uint64_t v0 = g.version();
     g.set_color(3);
     g.set_fill_style(gfx::SOLID_FILL, 3);
@@ -19,14 +20,15 @@ TEST_F(GraphicsTest, VersionMovesOnlyWhenThePictureChanges) {
     g.put_pixel(1, 1, 3);
     const uint64_t v1 = g.version();
     EXPECT_GT(v1, v0);
-    g.put_pixel(1, 1, 3);                 // the same colour again
-    g.bar(700, 700, 800, 800);            // off the screen
+    g.put_pixel(1, 1, 3);        // the same colour again
+    g.bar(700, 700, 800, 800);   // off the screen
     EXPECT_EQ(g.version(), v1);
     g.flood_fill(10, 10, 15);
     EXPECT_GT(g.version(), v1);
 }
 
-TEST_F(GraphicsTest, SnapshotIsNeverTornWhileTheProgramDraws) {
+TEST_F(GraphicsTest, SnapshotIsNeverTornWhileTheProgramDraws)
+{
     // The program thread fills the whole screen in one colour after another;
     // every copy the host takes must show one whole fill.
     std::atomic<bool> done{false};
@@ -54,7 +56,8 @@ TEST_F(GraphicsTest, SnapshotIsNeverTornWhileTheProgramDraws) {
 }
 
 // Reads back a PNG written with stored blocks and returns its pixels as RGB.
-std::vector<uint8_t> read_stored_png(const std::string& path, int& w, int& h) {
+std::vector<uint8_t> read_stored_png(const std::string& path, int& w, int& h)
+{
     std::ifstream f(path, std::ios::binary);
     std::vector<uint8_t> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     auto be32 = [&](std::size_t i) {
@@ -108,7 +111,8 @@ std::vector<uint8_t> read_stored_png(const std::string& path, int& w, int& h) {
     return rgb;
 }
 
-TEST_F(GraphicsTest, ScreenAsPngHoldsThePaletteColours) {
+TEST_F(GraphicsTest, ScreenAsPngHoldsThePaletteColours)
+{
     g.put_pixel(0, 0, 1);
     g.put_pixel(639, 479, 14);
     g.put_pixel(100, 200, 6);
@@ -135,4 +139,4 @@ TEST_F(GraphicsTest, ScreenAsPngHoldsThePaletteColours) {
     EXPECT_FALSE(write_png(path, s.data(), 0, 480, Graphics::palette));
 }
 
-}  // namespace
+}   // namespace

@@ -4,12 +4,14 @@
 namespace {
 
 // A picture with a different colour almost everywhere.
-void pattern(Graphics& g) {
+void pattern(Graphics& g)
+{
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) g.put_pixel(x, y, (x * 7 + y * 3) % 16);
 }
 
-TEST_F(GraphicsTest, ImageRoundTripCopiesTheArea) {
+TEST_F(GraphicsTest, ImageRoundTripCopiesTheArea)
+{
     pattern(g);
     const unsigned size = g.image_size(0, 0, 21, 8);
     EXPECT_EQ(size, 4u + 22 * 9);
@@ -34,7 +36,8 @@ TEST_F(GraphicsTest, ImageRoundTripCopiesTheArea) {
     EXPECT_EQ(screen(), copied);
 }
 
-TEST_F(GraphicsTest, ImagesAtTheScreenEdgeAreClipped) {
+TEST_F(GraphicsTest, ImagesAtTheScreenEdgeAreClipped)
+{
     pattern(g);
     // Saving an area that reaches off the screen reads 0 there and keeps its size.
     std::vector<uint8_t> img(g.image_size(-5, -5, 4, 4));
@@ -58,7 +61,10 @@ TEST_F(GraphicsTest, ImagesAtTheScreenEdgeAreClipped) {
     g.set_viewport(100, 100, 104, 104, 1);
     std::vector<uint8_t> big(g.image_size(0, 0, 19, 19));
     std::vector<uint8_t> lit(big.size(), 9);
-    lit[0] = 20; lit[1] = 0; lit[2] = 20; lit[3] = 0;
+    lit[0] = 20;
+    lit[1] = 0;
+    lit[2] = 20;
+    lit[3] = 0;
     g.put_image(-3, -3, lit.data(), gfx::COPY_PUT);
     EXPECT_EQ(count(9), 25);
     EXPECT_EQ(count(9, 100, 100, 104, 104), 25);
@@ -67,7 +73,8 @@ TEST_F(GraphicsTest, ImagesAtTheScreenEdgeAreClipped) {
 // Scrolling a framed window up by one pixel: the area is read relative to
 // the viewport but beyond its bottom row, which brings in the black row
 // under it, as a credits roll does.
-TEST_F(GraphicsTest, ImageScrollInsideAViewport) {
+TEST_F(GraphicsTest, ImageScrollInsideAViewport)
+{
     g.set_fill_style(gfx::SOLID_FILL, 0);
     g.bar(225, 200, 415, 251);
     g.set_color(5);
@@ -93,7 +100,8 @@ TEST_F(GraphicsTest, ImageScrollInsideAViewport) {
     EXPECT_EQ(below[4], 5);
 }
 
-TEST_F(GraphicsTest, ImageSizeRefusesSidesThatDoNotFitTheHeader) {
+TEST_F(GraphicsTest, ImageSizeRefusesSidesThatDoNotFitTheHeader)
+{
     EXPECT_EQ(g.image_size(0, 0, 70000, 0), 0u);
     std::vector<uint8_t> img(8, 0xEE);
     g.get_image(0, 0, 70000, 0, img.data());
@@ -101,4 +109,4 @@ TEST_F(GraphicsTest, ImageSizeRefusesSidesThatDoNotFitTheHeader) {
     EXPECT_EQ(g.image_size(5, 5, 5, 5), 5u);
 }
 
-}  // namespace
+}   // namespace

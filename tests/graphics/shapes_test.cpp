@@ -5,15 +5,16 @@
 
 namespace {
 
-TEST_F(GraphicsTest, RectangleAndBarIncludeBothCorners) {
+TEST_F(GraphicsTest, RectangleAndBarIncludeBothCorners)
+{
     struct Case {
         const char* what;
         bool filled;
         int l, t, r, b;
     };
-    for (const Case& c : {Case{"rectangle", false, 10, 20, 30, 25}, Case{"bar", true, 10, 20, 30, 25},
-                          Case{"bar given right to left", true, 30, 25, 10, 20},
-                          Case{"one-pixel rectangle", false, 50, 50, 50, 50}}) {
+    for (const Case& c :
+         {Case{"rectangle", false, 10, 20, 30, 25}, Case{"bar", true, 10, 20, 30, 25},
+          Case{"bar given right to left", true, 30, 25, 10, 20}, Case{"one-pixel rectangle", false, 50, 50, 50, 50}}) {
         SCOPED_TRACE(c.what);
         g.clear_device();
         g.set_color(4);
@@ -35,7 +36,8 @@ TEST_F(GraphicsTest, RectangleAndBarIncludeBothCorners) {
     }
 }
 
-TEST_F(GraphicsTest, ColourUsesLowFourBitsAndEmptyFillUsesColourZero) {
+TEST_F(GraphicsTest, ColourUsesLowFourBitsAndEmptyFillUsesColourZero)
+{
     g.set_color(0x1C);
     EXPECT_EQ(g.get_color(), 12);
     g.line(0, 0, 9, 0);
@@ -49,7 +51,8 @@ TEST_F(GraphicsTest, ColourUsesLowFourBitsAndEmptyFillUsesColourZero) {
     EXPECT_EQ(count(0, 0, 10, 4, 19), 50);
 }
 
-TEST_F(GraphicsTest, DrawingBeyondTheScreenIsClipped) {
+TEST_F(GraphicsTest, DrawingBeyondTheScreenIsClipped)
+{
     g.set_color(2);
     g.set_fill_style(gfx::SOLID_FILL, 2);
     g.bar(-100, -100, 5, 5);
@@ -69,7 +72,8 @@ TEST_F(GraphicsTest, DrawingBeyondTheScreenIsClipped) {
     EXPECT_EQ(count(2), Graphics::WIDTH * Graphics::HEIGHT);
 }
 
-TEST_F(GraphicsTest, ViewportCoordinatesAreRelativeAndClipped) {
+TEST_F(GraphicsTest, ViewportCoordinatesAreRelativeAndClipped)
+{
     g.set_viewport(100, 50, 199, 149, 1);
     g.set_color(5);
     g.set_fill_style(gfx::SOLID_FILL, 5);
@@ -102,7 +106,8 @@ TEST_F(GraphicsTest, ViewportCoordinatesAreRelativeAndClipped) {
     EXPECT_EQ(g.pixel(0, 0), 7);
 }
 
-TEST_F(GraphicsTest, SecondExclusiveOrDrawRemovesTheFirst) {
+TEST_F(GraphicsTest, SecondExclusiveOrDrawRemovesTheFirst)
+{
     // A picture under the drawing, so that inverting is seen on colours too.
     g.set_fill_style(gfx::SOLID_FILL, 9);
     g.bar(0, 0, 319, 479);
@@ -144,14 +149,15 @@ TEST_F(GraphicsTest, SecondExclusiveOrDrawRemovesTheFirst) {
     EXPECT_EQ(count(3, 0, 0, 9, 9), 100);
 }
 
-TEST_F(GraphicsTest, ThickAndDottedLines) {
+TEST_F(GraphicsTest, ThickAndDottedLines)
+{
     g.set_color(15);
     g.set_line_style(gfx::SOLID_LINE, 0, gfx::THICK_WIDTH);
-    g.line(10, 20, 109, 20);        // mostly horizontal: one pixel above and below
+    g.line(10, 20, 109, 20);   // mostly horizontal: one pixel above and below
     EXPECT_EQ(count(15, 10, 19, 109, 21), 300);
     EXPECT_EQ(count(15), 300);
     g.clear_device();
-    g.line(50, 10, 50, 59);          // vertical: one pixel left and right
+    g.line(50, 10, 50, 59);   // vertical: one pixel left and right
     EXPECT_EQ(count(15, 49, 10, 51, 59), 150);
     EXPECT_EQ(count(15), 150);
 
@@ -170,7 +176,8 @@ TEST_F(GraphicsTest, ThickAndDottedLines) {
     EXPECT_EQ(g.pixel(2, 6), 0);
 }
 
-TEST_F(GraphicsTest, LineToDrawsFromTheCurrentPositionAndMovesIt) {
+TEST_F(GraphicsTest, LineToDrawsFromTheCurrentPositionAndMovesIt)
+{
     g.set_color(1);
     g.move_to(10, 10);
     g.line_to(20, 10);
@@ -187,7 +194,8 @@ TEST_F(GraphicsTest, LineToDrawsFromTheCurrentPositionAndMovesIt) {
     EXPECT_EQ(count(1, 200, 200, 205, 200), 6);
 }
 
-TEST_F(GraphicsTest, FloodFillStaysInsideItsBorder) {
+TEST_F(GraphicsTest, FloodFillStaysInsideItsBorder)
+{
     // A closed triangle of diagonal lines in colour 2 with a stray pixel of
     // the fill colour inside it, on a background of colour 1.
     g.set_fill_style(gfx::SOLID_FILL, 1);
@@ -216,7 +224,7 @@ TEST_F(GraphicsTest, FloodFillStaysInsideItsBorder) {
         }
     }
     EXPECT_GT(filled, 10000);
-    EXPECT_EQ(g.pixel(50, 50), 1);      // outside: untouched
+    EXPECT_EQ(g.pixel(50, 50), 1);   // outside: untouched
     EXPECT_EQ(g.pixel(150, 150), 14);
 
     // A seed on the border colour fills nothing.
@@ -224,7 +232,8 @@ TEST_F(GraphicsTest, FloodFillStaysInsideItsBorder) {
     EXPECT_EQ(screen(), after);
 }
 
-TEST_F(GraphicsTest, FloodFillIsBoundedByTheViewport) {
+TEST_F(GraphicsTest, FloodFillIsBoundedByTheViewport)
+{
     g.set_viewport(10, 10, 59, 39, 1);
     g.set_fill_style(gfx::SOLID_FILL, 7);
     g.flood_fill(5, 5, 15);
@@ -232,7 +241,8 @@ TEST_F(GraphicsTest, FloodFillIsBoundedByTheViewport) {
     EXPECT_EQ(count(7, 10, 10, 59, 39), 50 * 30);
 }
 
-TEST(GraphicsEga, NothingIsDrawnBelowRow349) {
+TEST(GraphicsEga, NothingIsDrawnBelowRow349)
+{
     Graphics g(true);
     ASSERT_EQ(g.init_graph(), gfx::GR_OK);
     EXPECT_EQ(g.get_max_y(), 349);
@@ -250,7 +260,8 @@ TEST(GraphicsEga, NothingIsDrawnBelowRow349) {
     EXPECT_EQ(g.pixel(0, 0), 1);
 }
 
-TEST(GraphicsInit, FailureGivesAnErrorCodeAndText) {
+TEST(GraphicsInit, FailureGivesAnErrorCodeAndText)
+{
     Graphics g(false, true);
     EXPECT_EQ(g.init_graph(), gfx::GR_NOT_DETECTED);
     EXPECT_FALSE(g.graphics_on());
@@ -267,4 +278,4 @@ TEST(GraphicsInit, FailureGivesAnErrorCodeAndText) {
     EXPECT_FALSE(ok.graphics_on());
 }
 
-}  // namespace
+}   // namespace

@@ -9,7 +9,8 @@
 namespace {
 
 // The glyph of `c` as drawn at size 1: 64 characters, '#' for colour 15.
-std::string drawn_glyph(Graphics& g, unsigned char c) {
+std::string drawn_glyph(Graphics& g, unsigned char c)
+{
     g.clear_device();
     g.set_color(15);
     const char text[2] = {static_cast<char>(c), 0};
@@ -20,7 +21,8 @@ std::string drawn_glyph(Graphics& g, unsigned char c) {
     return s;
 }
 
-TEST_F(GraphicsTest, BitmapTextIsEightPixelsPerCharacterTimesSize) {
+TEST_F(GraphicsTest, BitmapTextIsEightPixelsPerCharacterTimesSize)
+{
     EXPECT_EQ(g.text_width("Load file"), 72);
     EXPECT_EQ(g.text_width(""), 0);
     EXPECT_EQ(g.text_height("X"), 8);
@@ -39,7 +41,8 @@ TEST_F(GraphicsTest, BitmapTextIsEightPixelsPerCharacterTimesSize) {
     EXPECT_EQ(n, 9 * static_cast<int>(std::count(one.begin(), one.end(), '#')));
 }
 
-TEST_F(GraphicsTest, TextSetsOnlyItsForegroundPixels) {
+TEST_F(GraphicsTest, TextSetsOnlyItsForegroundPixels)
+{
     g.set_fill_style(gfx::SOLID_FILL, 1);
     g.bar(0, 0, 100, 20);
     g.set_color(14);
@@ -57,7 +60,8 @@ TEST_F(GraphicsTest, TextSetsOnlyItsForegroundPixels) {
     EXPECT_EQ(count(14, 34, 0, 100, 20), 0);
 }
 
-TEST_F(GraphicsTest, EveryPrintableCharacterHasItsOwnGlyph) {
+TEST_F(GraphicsTest, EveryPrintableCharacterHasItsOwnGlyph)
+{
     std::set<std::string> seen;
     EXPECT_EQ(drawn_glyph(g, ' '), std::string(64, '.'));
     for (int c = 0x21; c <= 0x7E; ++c) {
@@ -70,7 +74,8 @@ TEST_F(GraphicsTest, EveryPrintableCharacterHasItsOwnGlyph) {
     EXPECT_EQ(drawn_glyph(g, 0x01), std::string(64, '.'));   // not in the font
 }
 
-TEST_F(GraphicsTest, CharactersTenAndElevenHexPointRightAndLeft) {
+TEST_F(GraphicsTest, CharactersTenAndElevenHexPointRightAndLeft)
+{
     // Filled triangles: the tip column holds one pixel, the base column many.
     auto column = [](const std::string& s, int x) {
         int n = 0;
@@ -85,7 +90,8 @@ TEST_F(GraphicsTest, CharactersTenAndElevenHexPointRightAndLeft) {
     for (int x = 0; x < 5; ++x) EXPECT_GE(column(right, x), column(right, x + 1));
 }
 
-TEST_F(GraphicsTest, TextIsClippedToTheViewport) {
+TEST_F(GraphicsTest, TextIsClippedToTheViewport)
+{
     g.set_viewport(100, 100, 139, 107, 1);
     g.set_color(15);
     g.out_text_xy(-4, -3, "MMMMMMMMMMMM");
@@ -98,7 +104,8 @@ TEST_F(GraphicsTest, TextIsClippedToTheViewport) {
     EXPECT_EQ(count(15), count(15, 100, 100, 139, 107));
 }
 
-TEST_F(GraphicsTest, StrokedFontHasProportionalWidthsAndScales) {
+TEST_F(GraphicsTest, StrokedFontHasProportionalWidthsAndScales)
+{
     g.set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, gfx::USER_CHAR_SIZE);
     g.set_user_char_size(1, 1, 1, 1);
     const int h = g.text_height("A");
@@ -136,21 +143,23 @@ TEST_F(GraphicsTest, StrokedFontHasProportionalWidthsAndScales) {
 }
 
 // Lit pixels of a console cell.
-int cell(const Graphics& g, int col, int row) {
+int cell(const Graphics& g, int col, int row)
+{
     int n = 0;
     for (int y = row * 8; y < row * 8 + 8; ++y)
         for (int x = col * 8; x < col * 8 + 8; ++x) n += g.pixel(x, y) == 15;
     return n;
 }
 
-TEST_F(GraphicsTest, ConsoleTextFollowsItsCursor) {
+TEST_F(GraphicsTest, ConsoleTextFollowsItsCursor)
+{
     g.set_viewport(300, 300, 400, 400, 1);   // the console ignores the viewport
     g.console_write("AB\nC");
     EXPECT_GT(cell(g, 0, 0), 0);
     EXPECT_GT(cell(g, 1, 0), 0);
     EXPECT_EQ(cell(g, 2, 0), 0);
     EXPECT_GT(cell(g, 0, 1), 0);
-    g.console_write("D");          // goes on where the last text stopped
+    g.console_write("D");   // goes on where the last text stopped
     EXPECT_GT(cell(g, 1, 1), 0);
     EXPECT_EQ(count(15), cell(g, 0, 0) + cell(g, 1, 0) + cell(g, 0, 1) + cell(g, 1, 1));
 
@@ -163,7 +172,8 @@ TEST_F(GraphicsTest, ConsoleTextFollowsItsCursor) {
     EXPECT_EQ(cell(wrap, 1, 1), 0);
 }
 
-TEST_F(GraphicsTest, ConsoleScrollsBelowTheLastRow) {
+TEST_F(GraphicsTest, ConsoleScrollsBelowTheLastRow)
+{
     std::string text = "first\n";
     for (int i = 1; i < 60; ++i) text += "x\n";
     g.console_write(text);   // 60 lines and a new line: one scroll
@@ -174,7 +184,8 @@ TEST_F(GraphicsTest, ConsoleScrollsBelowTheLastRow) {
     EXPECT_EQ(count(15, 0, 472, 639, 479), 0);   // the new bottom row is clear
 }
 
-TEST_F(GraphicsTest, ConsoleDrawsNothingInTextMode) {
+TEST_F(GraphicsTest, ConsoleDrawsNothingInTextMode)
+{
     g.set_fill_style(gfx::SOLID_FILL, 2);
     g.bar(0, 0, 639, 479);
     g.restore_crt_mode();
@@ -182,4 +193,4 @@ TEST_F(GraphicsTest, ConsoleDrawsNothingInTextMode) {
     EXPECT_EQ(count(2), 640 * 480);
 }
 
-}  // namespace
+}   // namespace

@@ -36,7 +36,9 @@ TEST(BiosData, TickCountIsReadByAnyAddressOfTheArea)
     EXPECT_EQ(bios.peek_word(0x0040, 0x006C), 0x1234);
 
     // Ticks raised from another thread are all counted.
-    std::thread t([&] { for (int i = 0; i < 10000; ++i) bios.tick(); });
+    std::thread t([&] {
+        for (int i = 0; i < 10000; ++i) bios.tick();
+    });
     for (int i = 0; i < 10000; ++i) bios.tick();
     t.join();
     EXPECT_EQ(bios.ticks(), 0x1234u + 20000u);
@@ -53,7 +55,7 @@ TEST(BiosData, OtherMemoryGoesToTheHook)
     EXPECT_EQ(bios.peek_byte(0xE000, 0x0A), 'E');
     EXPECT_EQ(bios.peek_byte(0xE000, 0x0C), 'M');
     EXPECT_EQ(bios.peek_word(0xE000, 0x0B), 'M' | ('M' << 8));
-    EXPECT_EQ(bios.peek_word(0x40, 0x08), 0x378);       // the area itself is not the hook's
+    EXPECT_EQ(bios.peek_word(0x40, 0x08), 0x378);   // the area itself is not the hook's
 }
 
 // On a script-paced clock with no time allowed: a test either lets time

@@ -41,11 +41,11 @@ std::function<void()> poller(MouseRig& rig, Answers& answers)
     };
 }
 
-const uint64_t kPollWait = Clock::cycles_for(Mouse::POLL_WAIT);            // 1,193
-const uint64_t kRepeatDelay = Clock::cycles_for(Mouse::REPEAT_DELAY);      // 477,273
-const uint64_t kRepeatInterval = Clock::cycles_for(Mouse::REPEAT_INTERVAL);  // 59,659
+const uint64_t kPollWait = Clock::cycles_for(Mouse::POLL_WAIT);               // 1,193
+const uint64_t kRepeatDelay = Clock::cycles_for(Mouse::REPEAT_DELAY);         // 477,273
+const uint64_t kRepeatInterval = Clock::cycles_for(Mouse::REPEAT_INTERVAL);   // 59,659
 
-}  // namespace
+}   // namespace
 
 TEST(Mouse, ResetReportsTheDriverOrItsAbsence)
 {
@@ -76,13 +76,15 @@ TEST(Mouse, ReportedPositionStaysInsideTheRanges)
         bool host;   // host motion (else the program's set position)
         int x, y, want_x, want_y;
     } cases[] = {
-        {true, 100, 300, 100, 300},  {true, 0, 0, 15, 265},       {true, 639, 479, 625, 474},
-        {true, 15, 265, 15, 265},    {false, 700, 100, 625, 265}, {false, 320, 400, 320, 400},
-        {false, -5, 474, 15, 474},   {true, 624, 266, 624, 266},
+        {true, 100, 300, 100, 300}, {true, 0, 0, 15, 265},       {true, 639, 479, 625, 474},
+        {true, 15, 265, 15, 265},   {false, 700, 100, 625, 265}, {false, 320, 400, 320, 400},
+        {false, -5, 474, 15, 474},  {true, 624, 266, 624, 266},
     };
     for (const Case& c : cases) {
-        if (c.host) rig.mouse.host_motion(c.x, c.y);
-        else rig.mouse.set_position(c.x, c.y);
+        if (c.host)
+            rig.mouse.host_motion(c.x, c.y);
+        else
+            rig.mouse.set_position(c.x, c.y);
         mouse::Status s = rig.mouse.status();
         EXPECT_EQ(s.x, c.want_x) << c.x << "," << c.y;
         EXPECT_EQ(s.y, c.want_y) << c.x << "," << c.y;
@@ -104,7 +106,7 @@ TEST(Mouse, DriverCursorCountsShowsAndHides)
     EXPECT_FALSE(rig.mouse.cursor().visible);
     rig.mouse.show_cursor();
     EXPECT_TRUE(rig.mouse.cursor().visible);
-    rig.mouse.show_cursor();                    // no deeper than shown
+    rig.mouse.show_cursor();   // no deeper than shown
     rig.mouse.hide_cursor();
     EXPECT_FALSE(rig.mouse.cursor().visible);
     rig.mouse.hide_cursor();
@@ -119,7 +121,6 @@ TEST(Mouse, DriverCursorCountsShowsAndHides)
     EXPECT_EQ(c.y, 60);
     EXPECT_GT(rig.mouse.cursor_changes(), before);
 }
-
 
 TEST(MousePacing, UnchangedReadWaitsAndChangedReadAnswersAtOnce)
 {

@@ -28,7 +28,7 @@ void click_program()
 
 // Where the timer program saw the timeline, in cycles.
 struct TimerRun {
-    uint64_t restart = 0;       // the divisor's second byte written
+    uint64_t restart = 0;   // the divisor's second byte written
     uint64_t first_tick = 0, last_tick = 0;
     uint64_t delay_end = 0;
     long ticks = 0;
@@ -73,7 +73,7 @@ void spinning_program()
     }
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ScriptHost, ProgramSeesClicksAndEndsWithItsStatus)
 {

@@ -65,17 +65,13 @@ protected:
     {
         const auto s = host->screen();
         int wrong = 0;
-        for (int c = 0; c < 640; ++c)
-            wrong += s[(256 - smp_wave[wave_pos + c]) * 640 + c] != 2;
+        for (int c = 0; c < 640; ++c) wrong += s[(256 - smp_wave[wave_pos + c]) * 640 + c] != 2;
         EXPECT_EQ(wrong, 0) << "window at " << wave_pos;
     }
 
-    void expect_position_text(const char* text)
-    {
-        expect_text_on(host->screen(), 292, 310, text, 3, 8);
-    }
+    void expect_position_text(const char* text) { expect_text_on(host->screen(), 292, 310, text, 3, 8); }
 };
-}  // namespace
+}   // namespace
 
 TEST_F(MainMenuTest, StartUpScreen)
 {
@@ -93,16 +89,17 @@ TEST_F(MainMenuTest, PanningAndTheViewToggle)
     ASSERT_GE(length, 30001);
     ASSERT_EQ(wave_pos, 0);
 
-    struct Step { bool shift; int y; uint16_t expected; const char* text; };
+    struct Step {
+        bool shift;
+        int y;
+        uint16_t expected;
+        const char* text;
+    };
     const Step steps[] = {
-        {false, PAN_RIGHT_Y, 320, "  320 to   960"},
-        {false, PAN_RIGHT_Y, 640, "  640 to  1280"},
-        {true, PAN_RIGHT_Y, 650, "  650 to  1290"},
-        {true, PAN_LEFT_Y, 640, "  640 to  1280"},
-        {false, PAN_LEFT_Y, 320, "  320 to   960"},
-        {false, PAN_LEFT_Y, 0, "    0 to   640"},
-        {false, PAN_LEFT_Y, 0, "    0 to   640"},
-        {true, PAN_LEFT_Y, 0, "    0 to   640"},
+        {false, PAN_RIGHT_Y, 320, "  320 to   960"}, {false, PAN_RIGHT_Y, 640, "  640 to  1280"},
+        {true, PAN_RIGHT_Y, 650, "  650 to  1290"},  {true, PAN_LEFT_Y, 640, "  640 to  1280"},
+        {false, PAN_LEFT_Y, 320, "  320 to   960"},  {false, PAN_LEFT_Y, 0, "    0 to   640"},
+        {false, PAN_LEFT_Y, 0, "    0 to   640"},    {true, PAN_LEFT_Y, 0, "    0 to   640"},
     };
     for (const Step& st : steps) {
         host->set_shift(st.shift);

@@ -26,13 +26,27 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string CAFE = "caf\xc3\xa9 \xe2\x99\xab.smp";   // "café ♫.smp"
-const std::string DIR_I = "d\xc3\xadr";                       // "dír"
+const std::string DIR_I = "d\xc3\xadr";                    // "dír"
 const std::string LONG_NAME = "Long name with spaces, more than twelve characters.smp";
 
 const std::vector<std::string> FILES = {
-    LONG_NAME, "  two leading spaces.SMP", "trailing space .smp", CAFE, "UPPER.SMP", "lower.smp",
-    "MiXeD.SmP", "two.dots.smp", "a..smp", "dots...smp", "no_ext", "x.smpx", "name.",
-    ".hidden.smp", "back\\slash.smp", "C:drive.smp", "locked.smp",
+    LONG_NAME,
+    "  two leading spaces.SMP",
+    "trailing space .smp",
+    CAFE,
+    "UPPER.SMP",
+    "lower.smp",
+    "MiXeD.SmP",
+    "two.dots.smp",
+    "a..smp",
+    "dots...smp",
+    "no_ext",
+    "x.smpx",
+    "name.",
+    ".hidden.smp",
+    "back\\slash.smp",
+    "C:drive.smp",
+    "locked.smp",
 };
 const std::vector<std::string> DIRS = {
     "Dir With Spaces", DIR_I, "UPPERDIR", "lowerdir", "dir.ext", "dir.", "...", "locked dir",
@@ -89,35 +103,73 @@ protected:
     std::unique_ptr<ScriptHost> host;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(OddNames, ListedByTheRulesInTheirOrder)
 {
     machine_in_tree();
     const std::vector<std::string> smp = {
-        "  two leading spaces.SMP/32", "./16", "../16", "a..smp/32", CAFE + "/32",
-        "Dir With Spaces/16", "dir./16", "dots...smp/32", DIR_I + "/16", "locked dir/16", "locked.smp/33",
-        LONG_NAME + "/32", "lower.smp/32", "lowerdir/16", "MiXeD.SmP/32", "trailing space .smp/32",
-        "two.dots.smp/32", "UPPER.SMP/32", "UPPERDIR/16", "[A:]/65", "[B:]/66", "[C:]/67",
+        "  two leading spaces.SMP/32",
+        "./16",
+        "../16",
+        "a..smp/32",
+        CAFE + "/32",
+        "Dir With Spaces/16",
+        "dir./16",
+        "dots...smp/32",
+        DIR_I + "/16",
+        "locked dir/16",
+        "locked.smp/33",
+        LONG_NAME + "/32",
+        "lower.smp/32",
+        "lowerdir/16",
+        "MiXeD.SmP/32",
+        "trailing space .smp/32",
+        "two.dots.smp/32",
+        "UPPER.SMP/32",
+        "UPPERDIR/16",
+        "[A:]/65",
+        "[B:]/66",
+        "[C:]/67",
     };
     const std::vector<std::string> every = {
-        "  two leading spaces.SMP/32", "./16", "../16", "a..smp/32", CAFE + "/32",
-        "Dir With Spaces/16", "dir./16", "dots...smp/32", DIR_I + "/16", "locked dir/16", "locked.smp/33",
-        LONG_NAME + "/32", "lower.smp/32", "lowerdir/16", "MiXeD.SmP/32", "name./32", "no_ext/32",
-        "trailing space .smp/32", "two.dots.smp/32", "UPPER.SMP/32", "UPPERDIR/16", "x.smpx/32",
-        "[A:]/65", "[B:]/66", "[C:]/67",
+        "  two leading spaces.SMP/32",
+        "./16",
+        "../16",
+        "a..smp/32",
+        CAFE + "/32",
+        "Dir With Spaces/16",
+        "dir./16",
+        "dots...smp/32",
+        DIR_I + "/16",
+        "locked dir/16",
+        "locked.smp/33",
+        LONG_NAME + "/32",
+        "lower.smp/32",
+        "lowerdir/16",
+        "MiXeD.SmP/32",
+        "name./32",
+        "no_ext/32",
+        "trailing space .smp/32",
+        "two.dots.smp/32",
+        "UPPER.SMP/32",
+        "UPPERDIR/16",
+        "x.smpx/32",
+        "[A:]/65",
+        "[B:]/66",
+        "[C:]/67",
     };
     const std::vector<std::string> dirs = {
-        "./16", "../16", "Dir With Spaces/16", "dir./16", DIR_I + "/16", "locked dir/16",
-        "lowerdir/16", "UPPERDIR/16", "[A:]/65", "[B:]/66", "[C:]/67",
+        "./16",          "../16",       "Dir With Spaces/16", "dir./16", DIR_I + "/16",
+        "locked dir/16", "lowerdir/16", "UPPERDIR/16",        "[A:]/65", "[B:]/66",
+        "[C:]/67",
     };
     struct Case {
         int mode;
         const char* extension;
         const std::vector<std::string>& expected;
     } cases[] = {
-        {1, "SMP", smp}, {1, "smp", smp}, {1, "S?P", smp}, {1, "*", every}, {1, "a*", every},
-        {0, "SMP", dirs},
+        {1, "SMP", smp}, {1, "smp", smp}, {1, "S?P", smp}, {1, "*", every}, {1, "a*", every}, {0, "SMP", dirs},
     };
     for (const Case& c : cases)
         EXPECT_EQ(listing(c.mode, c.extension), c.expected) << "mode " << c.mode << ", extension " << c.extension;
@@ -221,8 +273,8 @@ TEST_F(OddNames, MixerTakesAFileWithALongName)
     ASSERT_EQ(length, 100);
     click(LOAD_X, rig::menu_y(rig::Menu::main, "Edit..."));
     click(LOAD_X, rig::menu_y(rig::Menu::edit, "Mix.."));
-    click(LOAD_X, rig::chooser_row_y(3));   // the long name
-    click(LOAD_X, rig::menu_y(rig::Menu::edit, "Quit"));   // to the main menu
+    click(LOAD_X, rig::chooser_row_y(3));                                            // the long name
+    click(LOAD_X, rig::menu_y(rig::Menu::edit, "Quit"));                             // to the main menu
     EXPECT_EQ(std::string(smp_wave, smp_wave + length), std::string(100, '\xa4'));   // (200 + 128) / 2
     EXPECT_EQ(std::string(smp_name), "A.SMP");
     EXPECT_FALSE(host->exited());

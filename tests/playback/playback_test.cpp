@@ -87,7 +87,7 @@ size_t start_of(const std::vector<TickLevels>& cap, bool left, uint8_t first)
     return cap.size();
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(PlaybackTest, MonoDacWritesClearDataSetOnItsPort)
 {
@@ -271,7 +271,11 @@ TEST_F(PlaybackTest, FullBlockWithStepTwoEndsAfterItsLastEvenPosition)
 
 TEST_F(PlaybackTest, AbsentDevicesSendNothingAndPlaybackStillEnds)
 {
-    struct Case { int mode; bool lpt1_present; uint16_t card; };
+    struct Case {
+        int mode;
+        bool lpt1_present;
+        uint16_t card;
+    };
     for (Case c : {Case{0, false, 0x220}, Case{5, true, 0}, Case{5, true, 0x240}}) {
         reset_state();
         setup = {c.mode, 500};

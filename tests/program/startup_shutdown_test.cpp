@@ -14,8 +14,8 @@
 namespace fs = std::filesystem;
 using dos_paths::dos_dir;
 using rig::ANSWER_Y;
-using rig::MENU_X;
 using rig::Menu;
+using rig::MENU_X;
 
 namespace {
 
@@ -31,7 +31,7 @@ struct ProgramTest : ::testing::Test {
     std::unique_ptr<ScriptHost> host;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
 {

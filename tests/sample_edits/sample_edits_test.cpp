@@ -27,15 +27,18 @@ struct Block {
     uint8_t* get() { return bytes.get(); }
     uint8_t& operator[](unsigned k) { return bytes[k]; }
 };
-}  // namespace
+}   // namespace
 
 TEST(WholeViewMapping, ColumnsAndPositions)
 {
-    const struct { uint16_t length; int column; uint16_t position; } cases[] = {
-        {6400, 10, 100}, {6400, 20, 200}, {6400, 639, 6390}, {6400, 0, 0},
-        {1000, 1, 1},       // 1.5625 truncated
-        {1000, 639, 998},   // 998.4375
-        {500, 639, 499},    // shorter than the scope: several columns per sample
+    const struct {
+        uint16_t length;
+        int column;
+        uint16_t position;
+    } cases[] = {
+        {6400, 10, 100},     {6400, 20, 200}, {6400, 639, 6390}, {6400, 0, 0}, {1000, 1, 1},   // 1.5625 truncated
+        {1000, 639, 998},                                                                      // 998.4375
+        {500, 639, 499},   // shorter than the scope: several columns per sample
         {65535, 639, 65432},
     };
     for (const auto& c : cases) {
@@ -45,7 +48,7 @@ TEST(WholeViewMapping, ColumnsAndPositions)
     EXPECT_EQ(position_to_column(199, 6400), 19);
     EXPECT_EQ(position_to_column(998, 1000), 638);   // 638.72
     EXPECT_EQ(position_to_column(65534, 65535), 639);
-    EXPECT_EQ(position_to_column(0, 0), 0);           // no length: no division by zero
+    EXPECT_EQ(position_to_column(0, 0), 0);   // no length: no division by zero
     EXPECT_EQ(position_to_column(5, 0), 0);
 }
 
@@ -77,7 +80,11 @@ TEST(CopyAndAppend, AppendTakesOnlyWhatStillFits)
     Block buffer;
     std::fill(buffer.get(), buffer.get() + BLOCK_SIZE, 7);
 
-    const struct { uint16_t before; unsigned width; uint16_t after; } cases[] = {
+    const struct {
+        uint16_t before;
+        unsigned width;
+        uint16_t after;
+    } cases[] = {
         {65000, 535, 65535},   // exactly fills the block
         {65000, 639, 65535},   // 104 samples are left out
         {65535, 100, 65535},   // a full buffer takes nothing
@@ -127,7 +134,11 @@ TEST(Delete, OnlyPositionsInsideTheSampleAreRemoved)
 {
     // A window start past length - 640 shows positions beyond the end; a
     // mark over them must not cut samples off the sample's tail.
-    const struct { uint16_t length; unsigned from, to; unsigned removed; } cases[] = {
+    const struct {
+        uint16_t length;
+        unsigned from, to;
+        unsigned removed;
+    } cases[] = {
         {661, 600, 800, 61},   // the part beyond 661 is not in the sample
         {661, 700, 900, 0},    // wholly beyond: nothing to remove
         {65535, 65000, 65535, 535},
@@ -143,12 +154,14 @@ TEST(Delete, OnlyPositionsInsideTheSampleAreRemoved)
 
 TEST(Delete, WindowStartAfterwards)
 {
-    const struct { uint16_t wave_pos; unsigned removed; uint16_t after; } cases[] = {
-        {400, 500, 0},     // not below 0
-        {400, 50, 350},
-        {320, 300, 320},   // the first half screen stays
-        {321, 321, 0},
-        {0, 100, 0},
+    const struct {
+        uint16_t wave_pos;
+        unsigned removed;
+        uint16_t after;
+    } cases[] = {
+        {400, 500, 0},                     // not below 0
+        {400, 50, 350}, {320, 300, 320},   // the first half screen stays
+        {321, 321, 0},  {0, 100, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wave_pos_after_delete(c.wave_pos, c.removed), c.after) << c.wave_pos << " - " << c.removed;
@@ -191,11 +204,16 @@ TEST(Insert, BeyondTheEndGoesAtTheEnd)
 
 TEST(Insert, OnlyWhatStillFitsIntoTheSample)
 {
-    const struct { uint16_t length; uint16_t size; unsigned at; unsigned inserted; } cases[] = {
-        {65000, 535, 0, 535},       // exactly full
-        {65000, 2000, 100, 535},    // the buffer's first 535 bytes
-        {65000, 2000, 65000, 535},  // at the very end
-        {65535, 100, 30, 0},        // a full sample takes nothing
+    const struct {
+        uint16_t length;
+        uint16_t size;
+        unsigned at;
+        unsigned inserted;
+    } cases[] = {
+        {65000, 535, 0, 535},        // exactly full
+        {65000, 2000, 100, 535},     // the buffer's first 535 bytes
+        {65000, 2000, 65000, 535},   // at the very end
+        {65535, 100, 30, 0},         // a full sample takes nothing
     };
     for (const auto& c : cases) {
         Block wave;

@@ -45,7 +45,7 @@ struct CreditsTest : ::testing::Test {
     void SetUp() override { reset_state(); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(CreditsTest, RollTakesItsTimeAndEndsWithTheExitText)
 {
@@ -84,10 +84,10 @@ TEST_F(CreditsTest, EscSkipsOtherKeysDoNotAndWaitingKeysAreDiscarded)
     host.key('a');
     host.start(credits_program);
     host.wait(0.5);
-    host.key('x');             // ignored
+    host.key('x');   // ignored
     host.wait(0.5);
     EXPECT_FALSE(host.exited());
-    host.key(KEY_ESC);         // ends it
+    host.key(KEY_ESC);   // ends it
     ASSERT_TRUE(host.wait_exit());
     // The x came in step 10's delay, the Esc in step 20's: a step takes
     // a delay and a poll's wait, but only the delay when a key is waiting

@@ -45,7 +45,7 @@ struct IntroTest : ::testing::Test {
     void SetUp() override { reset_state(); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(IntroTest, NormalMachineShowsItsFindingsAndWaitsForAClick)
 {
@@ -62,7 +62,7 @@ TEST_F(IntroTest, NormalMachineShowsItsFindingsAndWaitsForAClick)
     EXPECT_EQ(text_mismatches(host, 310, 160, "Press mouse button to continue....", 15, small), 0);
     // The title in double height, white over its dark grey shadow.
     EXPECT_EQ(text_mismatches(host, 200, 318, title, 15, {gfx::SMALL_FONT, 1, 1, 2, 1}), 0);
-    EXPECT_EQ(host.pixel(100, 100), 8);      // grid over the scope square
+    EXPECT_EQ(host.pixel(100, 100), 8);   // grid over the scope square
     EXPECT_EQ(host.pixel(105, 105), 7);
     // The intro text frame, solid: it turns dotted only after 2,000 polls.
     EXPECT_EQ(frame_column(host), 116);
@@ -91,12 +91,11 @@ TEST_F(IntroTest, FrameTurnsDottedAtPoll2000AndSolidAgain1000PollsLater)
     // top and bottom edges across it: 60 of the 116 rows.
     const uint64_t first_poll = 203 * 1193;
     auto poll = [&](uint64_t n) { return first_poll + (n - 1) * 1193; };
-    const struct { uint64_t at; int cyan; } moments[] = {
-        {poll(2000) - 1, 116},
-        {poll(2000), 60},
-        {poll(3000) - 1, 60},
-        {poll(3000), 116},
-        {poll(4000), 60},
+    const struct {
+        uint64_t at;
+        int cyan;
+    } moments[] = {
+        {poll(2000) - 1, 116}, {poll(2000), 60}, {poll(3000) - 1, 60}, {poll(3000), 116}, {poll(4000), 60},
     };
     for (const auto& m : moments) {
         wait_until(host, m.at);
@@ -107,12 +106,18 @@ TEST_F(IntroTest, FrameTurnsDottedAtPoll2000AndSolidAgain1000PollsLater)
 
 TEST_F(IntroTest, SoundBlasterSearchStopsAtTheCardOrTriesEveryPort)
 {
-    struct Case { uint16_t card; std::vector<uint16_t> tried; const char* found; };
+    struct Case {
+        uint16_t card;
+        std::vector<uint16_t> tried;
+        const char* found;
+    };
     const Case cases[] = {
         {0x220, {0x210, 0x220}, "Found soundcard"},
-        {0x38C, {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290, 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C},
+        {0x38C,
+         {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290, 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C},
          "Found soundcard"},
-        {0, {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290, 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C},
+        {0,
+         {0x210, 0x220, 0x240, 0x250, 0x260, 0x280, 0x288, 0x290, 0x2A0, 0x300, 0x310, 0x384, 0x388, 0x38C},
          "No soundcard"},
     };
     for (const Case& c : cases) {
@@ -158,9 +163,11 @@ TEST_F(IntroTest, MissingHardwareEndsThroughTheExitTextAfterAKey)
         std::vector<std::pair<std::pair<int, int>, std::pair<const char*, int>>> texts;
     };
     const Case cases[] = {
-        {"no mouse", [](MachineConfig& c) { c.mouse_present = false; },
+        {"no mouse",
+         [](MachineConfig& c) { c.mouse_present = false; },
          {{{400, 50}, {"no mouse present", 14}}, {{310, 100}, {"Press ENTER to return to DOS", 15}}}},
-        {"foreign tick handler", [](MachineConfig& c) { c.foreign_tick_handler = true; },
+        {"foreign tick handler",
+         [](MachineConfig& c) { c.foreign_tick_handler = true; },
          {{{310, 130}, {"Something using timer tick. Screen Saver??", 14}},
           {{310, 145}, {"Remove TSR and restart ZEB.", 14}},
           {{310, 160}, {"Press ENTER to return to DOS", 15}}}},

@@ -37,4 +37,4 @@ inline std::filesystem::path host_path(const std::string& dos)
     return out;
 }
 
-}  // namespace dos_paths
+}   // namespace dos_paths

@@ -23,11 +23,11 @@ namespace rig {
 
 // The lines of zeb.cfg; the defaults are the program's table colours.
 struct Settings {
-    int device = 0;                  // dac_mode
-    int mode = 0;                    // 0 PC samples, 1 AMIGA samples
+    int device = 0;   // dac_mode
+    int mode = 0;     // 0 PC samples, 1 AMIGA samples
     std::array<int, 14> colors = {15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9};
-    char drive = '\x02';             // the drive byte: C:
-    std::string dir;                 // the sample directory (dos_paths::dos_dir), "" the root
+    char drive = '\x02';   // the drive byte: C:
+    std::string dir;       // the sample directory (dos_paths::dos_dir), "" the root
     std::string extension = "SMP";
 };
 
@@ -105,4 +105,4 @@ constexpr int YES_X = 298, NO_X = 350, ANSWER_Y = 393;
 constexpr int chooser_row_y(int row) { return 298 + 10 * row; }
 constexpr int CHOOSER_QUIT_X = 30, CHOOSER_QUIT_Y = 422;
 
-}  // namespace rig
+}   // namespace rig

@@ -54,4 +54,4 @@ inline void take_back(const std::filesystem::path& dir, const std::set<std::stri
     }
 }
 
-}  // namespace file_scan
+}   // namespace file_scan

@@ -14,21 +14,19 @@ inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)
     for (int x = 0; x < 640; ++x) {
         ASSERT_EQ(s[0 * 640 + x], 8) << x;
         ASSERT_EQ(s[257 * 640 + x], 8) << x;
-        ASSERT_EQ(s[258 * 640 + x], 0) << x;         // scope background below the frame
-        ASSERT_EQ(s[128 * 640 + x], 2) << x;         // the wave, over the grid line
+        ASSERT_EQ(s[258 * 640 + x], 0) << x;   // scope background below the frame
+        ASSERT_EQ(s[128 * 640 + x], 2) << x;   // the wave, over the grid line
         ASSERT_NE(s[127 * 640 + x], 2) << x;
         ASSERT_NE(s[129 * 640 + x], 2) << x;
         ASSERT_EQ(s[64 * 640 + x], 8) << x;
         ASSERT_EQ(s[192 * 640 + x], 8) << x;
     }
     for (int y = 1; y <= 256; ++y) {
-        if (y == 128)
-            continue;
+        if (y == 128) continue;
         for (int x : {0, 63, 127, 191, 255, 319, 383, 447, 511, 575, 639})
             ASSERT_EQ(s[y * 640 + x], 8) << x << "," << y;
         if (y != 64 && y != 192) {
-            for (int x : {1, 62, 64, 320, 576, 638})
-                ASSERT_EQ(s[y * 640 + x], 0) << x << "," << y;
+            for (int x : {1, 62, 64, 320, 576, 638}) ASSERT_EQ(s[y * 640 + x], 0) << x << "," << y;
         }
     }
 
@@ -64,8 +62,7 @@ inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)
     text(465, 330, "Buffer usage", 15, 9, 1);
     expect_outline(s, {490, 295, 620, 305}, 7);
     expect_outline(s, {490, 315, 620, 325}, 7);
-    if (meter_end > 490)
-        expect_filled(s, {491, 296, meter_end, 304}, 7);
+    if (meter_end > 490) expect_filled(s, {491, 296, meter_end, 304}, 7);
     expect_filled(s, {meter_end + 1, 296, 619, 304}, 0);
     expect_filled(s, {491, 316, 619, 324}, 0);
 
@@ -80,8 +77,7 @@ inline void expect_start_up_screen(const std::vector<uint8_t>& s, int meter_end)
     expect_outline(s, {10, 290, 165, 395}, 7);
     expect_filled(s, {11, 291, 164, 294}, 9);
     expect_filled(s, {11, 385, 164, 394}, 9);
-    for (int i = 0; orders_1[i][0] != '@'; ++i)
-        text(15, 295 + 10 * i, orders_1[i], 15, 9, 1);
+    for (int i = 0; orders_1[i][0] != '@'; ++i) text(15, 295 + 10 * i, orders_1[i], 15, 9, 1);
     expect_filled(s, {166, 295, 170, 400}, 0);
     expect_filled(s, {15, 396, 170, 400}, 0);
     expect_filled(s, {166, 290, 170, 294}, 8);   // the corners the shadow leaves out

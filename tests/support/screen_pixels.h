@@ -20,8 +20,7 @@ inline std::vector<uint8_t> cut(const std::vector<uint8_t>& screen, const Area& 
 {
     std::vector<uint8_t> out;
     for (int y = a.top; y <= a.bottom; ++y)
-        for (int x = a.left; x <= a.right; ++x)
-            out.push_back(screen[static_cast<std::size_t>(y) * 640 + x]);
+        for (int x = a.left; x <= a.right; ++x) out.push_back(screen[static_cast<std::size_t>(y) * 640 + x]);
     return out;
 }
 
@@ -29,8 +28,7 @@ inline std::vector<uint8_t> cut(const std::vector<uint8_t>& screen, const Area& 
 inline int count_color(const std::vector<uint8_t>& screen, const Area& a, int color)
 {
     int n = 0;
-    for (uint8_t p : cut(screen, a))
-        n += p == color;
+    for (uint8_t p : cut(screen, a)) n += p == color;
     return n;
 }
 
@@ -40,8 +38,7 @@ inline std::string differences(const std::vector<uint8_t>& a, const std::vector<
     std::string out;
     int shown = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i] && shown++ < 8)
-            out += std::to_string(i % 640) + "," + std::to_string(i / 640) + " ";
+        if (a[i] != b[i] && shown++ < 8) out += std::to_string(i % 640) + "," + std::to_string(i / 640) + " ";
     return out;
 }
 
@@ -71,8 +68,8 @@ inline std::vector<uint8_t> rendered_text(const char* text, int color, int backg
 }
 
 // A text at its place, as the 8 x 8 font draws it.
-inline void expect_text_on(const std::vector<uint8_t>& s, int x, int y, const char* t, int color,
-                           int background, int shadows = 1)
+inline void expect_text_on(const std::vector<uint8_t>& s, int x, int y, const char* t, int color, int background,
+                           int shadows = 1)
 {
     EXPECT_EQ(cut(s, text_area(x, y, t, shadows)), rendered_text(t, color, background, shadows))
         << "text \"" << t << "\" at " << x << "," << y;
@@ -82,12 +79,10 @@ inline void expect_text_on(const std::vector<uint8_t>& s, int x, int y, const ch
 inline void expect_outline(const std::vector<uint8_t>& s, const Area& a, int color)
 {
     int wrong = 0;
-    for (int x = a.left; x <= a.right; ++x)
-        wrong += (s[a.top * 640 + x] != color) + (s[a.bottom * 640 + x] != color);
-    for (int y = a.top; y <= a.bottom; ++y)
-        wrong += (s[y * 640 + a.left] != color) + (s[y * 640 + a.right] != color);
-    EXPECT_EQ(wrong, 0) << "outline " << a.left << "," << a.top << "-" << a.right << "," << a.bottom
-                        << " in colour " << color;
+    for (int x = a.left; x <= a.right; ++x) wrong += (s[a.top * 640 + x] != color) + (s[a.bottom * 640 + x] != color);
+    for (int y = a.top; y <= a.bottom; ++y) wrong += (s[y * 640 + a.left] != color) + (s[y * 640 + a.right] != color);
+    EXPECT_EQ(wrong, 0) << "outline " << a.left << "," << a.top << "-" << a.right << "," << a.bottom << " in colour "
+                        << color;
 }
 
 // Every pixel of an area has `color`.

@@ -14,8 +14,7 @@ struct TextStyle {
     int multx = 1, divx = 1, multy = 1, divy = 1;
 };
 
-inline int text_mismatches(ScriptHost& host, int x, int y, const std::string& text, int color,
-                           TextStyle style = {})
+inline int text_mismatches(ScriptHost& host, int x, int y, const std::string& text, int color, TextStyle style = {})
 {
     Graphics ref;
     ref.init_graph();

@@ -15,7 +15,11 @@
 struct FakeTicks {
     static inline unsigned pauses = 0;
     static inline unsigned reads = 0;
-    static signed char tick() { ++reads; return static_cast<signed char>(pauses / 54 + 3); }
+    static signed char tick()
+    {
+        ++reads;
+        return static_cast<signed char>(pauses / 54 + 3);
+    }
     static void pause() { ++pauses; }
     static void reset() { pauses = reads = 0; }
     static PatchHooks hooks()

@@ -8,8 +8,17 @@ namespace {
 signed char tick_value = 0;
 unsigned tick_reads = 0, pauses = 0;
 std::vector<int> calls;   // 1 for a tick read, 2 for a pause
-signed char fixed_tick() { ++tick_reads; calls.push_back(1); return tick_value; }
-void count_pause() { ++pauses; calls.push_back(2); }
+signed char fixed_tick()
+{
+    ++tick_reads;
+    calls.push_back(1);
+    return tick_value;
+}
+void count_pause()
+{
+    ++pauses;
+    calls.push_back(2);
+}
 
 PatchHooks counting()
 {
@@ -20,7 +29,7 @@ PatchHooks counting()
     h.pause_ms = count_pause;
     return h;
 }
-}  // namespace
+}   // namespace
 
 TEST_F(EngineTest, NoiseReadsTheTickBeforeEachTermAndPausesBetween)
 {

@@ -12,7 +12,7 @@ uint32_t fnv1a(const std::vector<uint8_t>& bytes)
     for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
     return h;
 }
-}  // namespace
+}   // namespace
 
 // One checksum per patch type for the initial settings (order values 25, 75,
 // 150, amplitudes 5, amp 10, duration 15, pattern 1), taken once after the
@@ -21,8 +21,8 @@ uint32_t fnv1a(const std::vector<uint8_t>& bytes)
 TEST_F(EngineTest, ChecksumPerPatchTypeForTheInitialSettings)
 {
     const uint32_t expected[PATCH_TYPES] = {
-        2391088566u, 146130391u,  3845248302u, 2815327383u, 4025538373u, 1769234229u,
-        2178054780u, 200089115u,  3548438549u, 1481735981u, 694491518u,
+        2391088566u, 146130391u, 3845248302u, 2815327383u, 4025538373u, 1769234229u,
+        2178054780u, 200089115u, 3548438549u, 1481735981u, 694491518u,
     };
     for (int mode = 0; mode < PATCH_TYPES; ++mode) {
         enter_patch_state();

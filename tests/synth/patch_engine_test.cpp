@@ -6,7 +6,6 @@
 
 using namespace synth;
 
-
 TEST_F(EngineTest, InitialSettingsGiveSinusoidalPlusOf1800Samples)
 {
     wave_pos = 777;
@@ -31,7 +30,10 @@ TEST_F(EngineTest, InitialSettingsGiveSinusoidalPlusOf1800Samples)
 
 TEST_F(EngineTest, LengthIs120SamplesPerHundredth)
 {
-    const struct { int duration; uint16_t length; } cases[] = {{15, 1800}, {16, 1920}, {100, 12000}, {200, 24000}};
+    const struct {
+        int duration;
+        uint16_t length;
+    } cases[] = {{15, 1800}, {16, 1920}, {100, 12000}, {200, 24000}};
     for (const auto& c : cases) {
         duration = c.duration;
         patch_setup();
@@ -52,14 +54,13 @@ TEST_F(EngineTest, BaseDecayFollowsDuration)
 TEST_F(EngineTest, HighestOrderValueDecaysFastest)
 {
     // Factors as multiples of decay: 1 fastest, 0.15 middle, 0.1 slowest.
-    const struct { int n1, n2, n3; double f1, f2, f3; } cases[] = {
-        {150, 75, 25, 1.0, 0.15, 0.1},
-        {25, 150, 75, 0.1, 1.0, 0.15},   // tests 3 and 4 hold; 4 wins
-        {25, 75, 150, 0.1, 0.15, 1.0},
-        {75, 150, 25, 0.15, 1.0, 0.1},
-        {75, 25, 150, 0.15, 0.1, 1.0},
-        {150, 25, 75, 1.0, 0.1, 0.15},
-        {25, 75, 75, 0.1, 0.15, 1.0},    // second = third > first: test 3 alone
+    const struct {
+        int n1, n2, n3;
+        double f1, f2, f3;
+    } cases[] = {
+        {150, 75, 25, 1.0, 0.15, 0.1}, {25, 150, 75, 0.1, 1.0, 0.15},   // tests 3 and 4 hold; 4 wins
+        {25, 75, 150, 0.1, 0.15, 1.0}, {75, 150, 25, 0.15, 1.0, 0.1}, {75, 25, 150, 0.15, 0.1, 1.0},
+        {150, 25, 75, 1.0, 0.1, 0.15}, {25, 75, 75, 0.1, 0.15, 1.0},   // second = third > first: test 3 alone
     };
     for (const auto& c : cases) {
         first = c.n1;
@@ -96,8 +97,11 @@ TEST_F(EngineTest, OnlyDecayingPatchesDependOnTheDecayFactors)
 {
     // Equal order values leave whatever factors were set before.
     first = second = third = 60;
-    const struct { int mode; bool depends; } cases[] = {
-        {0, false}, {1, true}, {2, true}, {3, true}, {4, true}, {5, true},
+    const struct {
+        int mode;
+        bool depends;
+    } cases[] = {
+        {0, false}, {1, true},  {2, true}, {3, true},  {4, true},  {5, true},
         {6, false}, {7, false}, {8, true}, {9, false}, {10, true},
     };
     for (const auto& c : cases) {
@@ -124,15 +128,18 @@ TEST_F(EngineTest, AmplitudesAfterOneGenerationOfTheInitialSettings)
     // after 1,710 samples. "stop" marks an amplitude that must have stopped
     // at the first value of 0.0 or below, within one step of zero.
     constexpr double D = 0.002925, N = 1800, stop = 1e9;
-    const struct { int mode; double a1, a2, a3; } cases[] = {
+    const struct {
+        int mode;
+        double a1, a2, a3;
+    } cases[] = {
         {0, 5, 5, 5},
         {1, 5 - N * 0.1 * D, 5 - N * 0.15 * D, stop},
         {2, 5 - N * 0.1 * D, 5 - N * 0.15 * D, 5 - N * D},   // runs on below zero
         {3, 5 - N * 0.1 * D, 5 - N * 0.15 * D, stop},
-        {4, 5, stop, stop},                                  // a2 by 2D, a3 by D
+        {4, 5, stop, stop},   // a2 by 2D, a3 by D
         {5, 5 - N * 0.1 * D, 5 - N * 0.15 * D, stop},
         {6, 5, 5, 5},
-        {7, 5 - N * D, 5 + N * D, 5 - N * D},                // a2 grows
+        {7, 5 - N * D, 5 + N * D, 5 - N * D},   // a2 grows
         {8, 5 - N * 0.1 * D, 5 - N * 0.15 * D, stop},
         {9, 5, 5, 5},
         {10, 5 - N * 0.1 * D, 5 - N * 0.15 * D, stop},
@@ -156,9 +163,13 @@ TEST_F(EngineTest, AmplitudesAfterOneGenerationOfTheInitialSettings)
 
 TEST_F(EngineTest, ValuesAreClippedThenTruncated)
 {
-    const struct { float in; float clipped; uint8_t stored; } cases[] = {
-        {300.7f, 255.0f, 255}, {-3.2f, 0.0f, 0},     {127.99f, 127.99f, 127}, {255.0f, 255.0f, 255},
-        {255.5f, 255.0f, 255}, {0.99f, 0.99f, 0},    {-0.0001f, 0.0f, 0},     {128.0f, 128.0f, 128},
+    const struct {
+        float in;
+        float clipped;
+        uint8_t stored;
+    } cases[] = {
+        {300.7f, 255.0f, 255}, {-3.2f, 0.0f, 0},  {127.99f, 127.99f, 127}, {255.0f, 255.0f, 255},
+        {255.5f, 255.0f, 255}, {0.99f, 0.99f, 0}, {-0.0001f, 0.0f, 0},     {128.0f, 128.0f, 128},
     };
     for (const auto& c : cases) {
         float v = c.in;
@@ -170,7 +181,7 @@ TEST_F(EngineTest, ValuesAreClippedThenTruncated)
 namespace {
 std::vector<uint16_t> progress_calls;
 void record_progress(uint16_t done) { progress_calls.push_back(done); }
-}  // namespace
+}   // namespace
 
 TEST_F(EngineTest, ProgressComesEveryTenSamplesAndEndsFull)
 {
@@ -190,15 +201,14 @@ TEST_F(EngineTest, ProgressComesEveryTenSamplesAndEndsFull)
 TEST_F(EngineTest, PrototypeCrossingDetector)
 {
     math_mode = 4;
-    const struct { float temp_y, previous; bool crossing; } cases[] = {
-        {0.0f, 451.0f, true},     // a fresh screen: the preview row follows temp_y 0.0
-        {0.0f, 351.0f, true},
-        {200.0f, 100.0f, true},
-        {100.0f, 200.0f, true},
-        {128.0f, 200.0f, false},  // equality with 128 is no crossing
-        {200.0f, 128.0f, false},
-        {200.0f, 150.0f, false},
-        {100.0f, 0.0f, false},
+    const struct {
+        float temp_y, previous;
+        bool crossing;
+    } cases[] = {
+        {0.0f, 451.0f, true},   // a fresh screen: the preview row follows temp_y 0.0
+        {0.0f, 351.0f, true},    {200.0f, 100.0f, true},  {100.0f, 200.0f, true},
+        {128.0f, 200.0f, false},   // equality with 128 is no crossing
+        {200.0f, 128.0f, false}, {200.0f, 150.0f, false}, {100.0f, 0.0f, false},
     };
     for (const auto& c : cases) {
         temp_y = c.temp_y;

@@ -27,7 +27,7 @@ Walk walk_envelope(uint16_t samples)
     return w;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(EngineTest, Pattern1ClimbsTo15InTheFirst90Samples)
 {
@@ -77,7 +77,10 @@ TEST_F(EngineTest, PresetSegmentsPastTheirFullLengthAreNeverReached)
 
 TEST_F(EngineTest, UserPatternReachesSegmentsByLength)
 {
-    const struct { uint16_t samples; int last; } cases[] = {{1800, 94}, {12000, 99}, {24000, 99}};
+    const struct {
+        uint16_t samples;
+        int last;
+    } cases[] = {{1800, 94}, {12000, 99}, {24000, 99}};
     for (const auto& c : cases) {
         envl = old_envl = USER_PATTERN;
         change_ptr = 45;

@@ -37,11 +37,14 @@ std::string field(int value)
     return text;
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(PatchScreen, EntryShowsTheSettingsAndPattern1)
 {
-    const struct { int x, y; const char* text; } fields[] = {
+    const struct {
+        int x, y;
+        const char* text;
+    } fields[] = {
         {171, 371, " 41"}, {199, 385, " 25"}, {207, 410, " 75"}, {199, 435, "150"},
         {427, 367, " 15"}, {405, 395, "  5"}, {405, 420, "  5"}, {405, 445, "  5"},
     };
@@ -51,8 +54,9 @@ TEST_F(PatchScreen, EntryShowsTheSettingsAndPattern1)
     EXPECT_EQ(text_at(115, 371, 7, WHITE), "Volume:");
 
     // Markers stand at track left + 1 + value.
-    const struct { int x, y; } markers[] = {{91, 375}, {75, 400}, {125, 425}, {200, 450},
-                                            {265, 383}, {335, 400}, {335, 425}, {335, 450}};
+    const struct {
+        int x, y;
+    } markers[] = {{91, 375}, {75, 400}, {125, 425}, {200, 450}, {265, 383}, {335, 400}, {335, 425}, {335, 450}};
     for (const auto& m : markers) EXPECT_EQ(host->pixel(m.x, m.y), VALUE) << m.x << "," << m.y;
 
     // Pattern 1 at half scale: a rise to row 376 by column 506, a hold, and
@@ -65,7 +69,13 @@ TEST_F(PatchScreen, EntryShowsTheSettingsAndPattern1)
 
 TEST_F(PatchScreen, SlidersStopAtTheirLimits)
 {
-    const struct { const char* name; int x, y, field_x, field_y; int* var; int low, high; bool volume; } cases[] = {
+    const struct {
+        const char* name;
+        int x, y, field_x, field_y;
+        int* var;
+        int low, high;
+        bool volume;
+    } cases[] = {
         {"Volume", 75, 375, 171, 371, &amp, 46, 1, true},
         {"Duration", 300, 383, 427, 367, &duration, 15, 200, false},
         {"First", 150, 400, 199, 385, &first, 0, 250, false},
@@ -123,7 +133,10 @@ TEST_F(PatchScreen, EachAmpTrackChangesOnlyItsAmplitude)
 
 TEST_F(PatchScreen, PreviousPatchCyclesBackwardsThroughAllPatches)
 {
-    const struct { int mode; const char* name; } steps[] = {
+    const struct {
+        int mode;
+        const char* name;
+    } steps[] = {
         {2, "    Eccentric"}, {1, "    Sigmoidal"}, {0, "   Sinusoidal"}, {10, "     6 Voice"}, {9, "      Noise"},
     };
     for (const auto& s : steps) {
@@ -187,7 +200,7 @@ void sweep_right(ScriptHost& host, int y)
     }
     host.wait(0.5);
 }
-}  // namespace
+}   // namespace
 
 TEST_F(PatchScreen, DrawingModeWritesEveryColumnOfAFastSweep)
 {

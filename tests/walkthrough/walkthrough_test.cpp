@@ -53,8 +53,7 @@ std::vector<Step> read_steps(const fs::path& path)
         line = line.substr(0, line.find('#'));
         std::istringstream words(line);
         Step s;
-        if (!(words >> s.kind))
-            continue;
+        if (!(words >> s.kind)) continue;
         if (s.kind == "click" || s.kind == "quit")
             words >> s.x >> s.y;
         else
@@ -73,26 +72,22 @@ std::vector<uint8_t> read_file(const fs::path& path)
 void write_file(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at)
 {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
-uint16_t le16(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
 // A 44-byte header and half a second of a 440 Hz tone, 8-bit unsigned.
 std::vector<uint8_t> tone_wav()
 {
     const uint32_t n = 6000;
-    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                              16, 0, 0, 0, 1, 0, 1, 0, 0xE0, 0x2E, 0, 0, 0xE0, 0x2E, 0, 0,
-                              1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                              ' ', 16,  0,   0,   0, 1, 0,   1,   0,   0xE0, 0x2E, 0,   0,   0xE0, 0x2E,
+                              0,   0,   1,   0,   8, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
     const uint32_t riff = n + 36;
     for (int i = 0; i < 4; ++i) {
         b[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
@@ -103,7 +98,7 @@ std::vector<uint8_t> tone_wav()
     return b;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
 {
@@ -132,8 +127,7 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     ASSERT_GT(file.size(), 45u);
     const char* reference = std::getenv("ZEB_WALK_REFERENCE");
     std::vector<uint8_t> loaded;
-    if (reference == nullptr)
-        loaded.assign(file.begin() + 44, file.end() - 1);
+    if (reference == nullptr) loaded.assign(file.begin() + 44, file.end() - 1);
 
     std::unique_ptr<ScriptHost> running;
     ASSERT_NO_FATAL_FAILURE(rig::start_editor(running, test_config(dir.string())));
@@ -190,8 +184,8 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     std::vector<uint8_t> expected(65535, 0);
     std::copy(loaded.begin(), loaded.end(), expected.begin());
     const unsigned delay = echo_delay(echo_time, play_speed);
-    const unsigned n = echo_samples(expected.data(), loaded.data(),
-                                    static_cast<unsigned>(loaded.size()), delay, nullptr);
+    const unsigned n =
+        echo_samples(expected.data(), loaded.data(), static_cast<unsigned>(loaded.size()), delay, nullptr);
     ASSERT_EQ(n, loaded.size() + delay);
     expected.resize(n);
     write_file(out / "expected.raw", expected);
@@ -219,8 +213,8 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     EXPECT_EQ(le32(wav, 4), n + 36);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(le32(wav, 16), 16u);
-    EXPECT_EQ(le16(wav, 20), 1);       // PCM
-    EXPECT_EQ(le16(wav, 22), 1);       // mono
+    EXPECT_EQ(le16(wav, 20), 1);   // PCM
+    EXPECT_EQ(le16(wav, 22), 1);   // mono
     EXPECT_EQ(le32(wav, 24), 12000u);
     EXPECT_EQ(le32(wav, 28), 12000u);
     EXPECT_EQ(le16(wav, 32), 1);

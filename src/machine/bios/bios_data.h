@@ -28,7 +28,7 @@ public:
     using PeekHook = std::function<uint8_t(uint16_t segment, uint16_t offset)>;
     void set_peek_hook(PeekHook hook) { peek_hook_ = std::move(hook); }
     uint8_t peek_byte(uint16_t segment, uint16_t offset) const;
-    uint16_t peek_word(uint16_t segment, uint16_t offset) const;  // low byte first
+    uint16_t peek_word(uint16_t segment, uint16_t offset) const;   // low byte first
 
     // The area by offset, 00h to FFh.
     uint8_t byte(uint8_t offset) const;

@@ -25,8 +25,8 @@ class AudioRing {
 public:
     static constexpr int kRate = 48000;
     static constexpr size_t kCapacity = 16384;   // frames (341 ms), a power of two
-    static constexpr double kStall = 0.25;         // host seconds without a callback: the card has stalled
-    static constexpr double kFirstCall = 1.0;      // host seconds a new card may take for its first callback
+    static constexpr double kStall = 0.25;       // host seconds without a callback: the card has stalled
+    static constexpr double kFirstCall = 1.0;    // host seconds a new card may take for its first callback
 
     // A real card's position between callbacks, and whether it has
     // stalled, come from the host clock; a card driven by a test
@@ -57,14 +57,14 @@ public:
 
     struct Stats {
         uint64_t callbacks = 0;
-        uint64_t frames = 0;          // frames handed to the card, bridged ones included
-        uint64_t dropouts = 0;        // callbacks that found the ring short
-        uint64_t bridged = 0;         // frames made up by holding the last one
-        uint64_t overflowed = 0;      // frames the producer could not place
-        double lead_mean_ms = 0;      // what the ring held when the card asked
-        double lead_worst_ms = 0;     // the most it held
-        double lead_least_ms = 0;     // the least
-        int block = 0;                // frames the card takes at once
+        uint64_t frames = 0;        // frames handed to the card, bridged ones included
+        uint64_t dropouts = 0;      // callbacks that found the ring short
+        uint64_t bridged = 0;       // frames made up by holding the last one
+        uint64_t overflowed = 0;    // frames the producer could not place
+        double lead_mean_ms = 0;    // what the ring held when the card asked
+        double lead_worst_ms = 0;   // the most it held
+        double lead_least_ms = 0;   // the least
+        int block = 0;              // frames the card takes at once
     };
     Stats stats() const;
     void reset_stats();
@@ -77,14 +77,14 @@ private:
 
     std::atomic<int> lead_;
     const Timing timing_;
-    std::vector<int16_t> buffer_;     // kCapacity frames, two samples each
+    std::vector<int16_t> buffer_;   // kCapacity frames, two samples each
     std::atomic<uint64_t> written_{0};
-    std::atomic<uint64_t> dropped_{0};   // producer's frames that never entered the ring
+    std::atomic<uint64_t> dropped_{0};            // producer's frames that never entered the ring
     std::atomic<uint64_t> position_at_pull_{0};   // the card's position at its last callback, as above
     std::atomic<uint64_t> read_{0};
     std::atomic<int64_t> last_pull_ns_{0};
     std::atomic<int> block_{0};
-    int16_t last_[2] = {0, 0};        // consumer only
+    int16_t last_[2] = {0, 0};   // consumer only
     const int64_t created_ns_;
 
     std::atomic<uint64_t> callbacks_{0}, frames_{0}, dropouts_{0}, bridged_{0}, overflowed_{0};

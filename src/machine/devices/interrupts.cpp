@@ -10,7 +10,7 @@ thread_local bool inside_interrupt = false;
 constexpr uint8_t kIret = 0xCF;
 constexpr char kDeviceName[] = "EMMXXXX0";
 constexpr uint16_t kDeviceNameOffset = 0x0A;
-}  // namespace
+}   // namespace
 
 Interrupts::Interrupts(bool foreign_tick_handler, bool memory_manager) : memory_manager_(memory_manager)
 {

@@ -36,8 +36,8 @@ public:
     Interrupts(const Interrupts&) = delete;
     Interrupts& operator=(const Interrupts&) = delete;
 
-    static bool in_interrupt();            // on a thread that is running a handler
-    Vector get(int number) const;          // 0:0 for numbers outside 0..255
+    static bool in_interrupt();     // on a thread that is running a handler
+    Vector get(int number) const;   // 0:0 for numbers outside 0..255
     void set(int number, const Vector& vector);
     // A program handler: segment 1000h, one offset per distinct handler.
     void set(int number, InterruptHandler handler);

@@ -4,7 +4,7 @@
 
 namespace {
 uint8_t level(int deviation) { return static_cast<uint8_t>(std::clamp(deviation + 128, 0, 255)); }
-}  // namespace
+}   // namespace
 
 OutputRouter::Output OutputRouter::route(const Inputs& in, uint64_t now)
 {

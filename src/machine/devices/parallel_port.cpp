@@ -37,8 +37,7 @@ void ParallelPort::write(uint16_t port, uint8_t value)
         s_.data = value;
         ++s_.data_writes;
         break;
-    case 1:
-        break;   // status is read-only
+    case 1: break;   // status is read-only
     default: {
         uint8_t rising = value & ~s_.control;
         for (int c = 0; c < 2; ++c)

@@ -21,10 +21,10 @@ public:
     static constexpr uint8_t kStatus = 0x7F;
 
     struct State {
-        uint8_t data = 0;                 // what the data-line DAC puts out
+        uint8_t data = 0;   // what the data-line DAC puts out
         uint8_t control = 0;
-        uint8_t latch[2] = {128, 128};    // the two-channel DAC
-        uint64_t data_writes = 0;         // counts, so that a listener sees activity
+        uint8_t latch[2] = {128, 128};   // the two-channel DAC
+        uint64_t data_writes = 0;        // counts, so that a listener sees activity
         uint64_t latch_loads[2] = {0, 0};
     };
 

@@ -51,7 +51,7 @@ private:
         bool live = false;
     };
     mutable std::mutex mutex_;
-    std::vector<int16_t> owner_;     // per port: index into bindings_, -1 unclaimed
+    std::vector<int16_t> owner_;   // per port: index into bindings_, -1 unclaimed
     std::vector<Binding> bindings_;
     bool tracing_ = false;
     Observer observer_;

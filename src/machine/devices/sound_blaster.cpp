@@ -5,7 +5,7 @@
 namespace {
 enum : uint16_t { RESET = 0x06, READ_DATA = 0x0A, WRITE = 0x0C, READ_STATUS = 0x0E };
 enum : uint8_t { DIRECT_OUTPUT = 0x10, SPEAKER_ON = 0xD1, SPEAKER_OFF = 0xD3 };
-}  // namespace
+}   // namespace
 
 SoundBlaster::SoundBlaster(PortBus& bus, uint16_t base) : bus_(bus), base_(base) { attach(bus); }
 

@@ -51,6 +51,6 @@ private:
     bool reset_held_ = false;
     bool data_waiting_ = false;
     uint8_t data_ = 0;
-    bool level_next_ = false;     // command 10h given: the next byte is a level
+    bool level_next_ = false;   // command 10h given: the next byte is a level
     int busy_reads_ = 0;
 };

@@ -28,7 +28,7 @@ const std::vector<double>& step_table()
     }();
     return table;
 }
-}  // namespace
+}   // namespace
 
 StepResampler::StepResampler(int rate)
     : rate_(rate), reach_(static_cast<int>(std::ceil(kZeroCrossings * rate / (2 * kMinCutoff))) + 1)
@@ -70,8 +70,8 @@ void StepResampler::step(double at, double level, double cutoff_hz)
     level_ = level;
     if (delta == 0) return;
     double cutoff = std::clamp(cutoff_hz, kMinCutoff, kMaxCutoff);
-    double scale = 2 * cutoff / rate_;            // zero crossings per frame
-    double half = kZeroCrossings / scale;         // frames on each side
+    double scale = 2 * cutoff / rate_;      // zero crossings per frame
+    double half = kZeroCrossings / scale;   // frames on each side
     int64_t first = static_cast<int64_t>(std::floor(at - half)) + 1;
     int64_t last = static_cast<int64_t>(std::ceil(at + half));
     reserve_to(last);

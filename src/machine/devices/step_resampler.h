@@ -46,9 +46,9 @@ private:
 
     int rate_;
     int reach_;
-    std::vector<double> ring_;      // differences for frames pos_ .. pos_ + size - 1
+    std::vector<double> ring_;   // differences for frames pos_ .. pos_ + size - 1
     int64_t pos_ = 0;
-    int64_t settled_ = 0;           // from this frame on, no step is still rising
-    double acc_ = 0;                // output at the last frame read
+    int64_t settled_ = 0;   // from this frame on, no step is still rising
+    double acc_ = 0;        // output at the last frame read
     double level_ = 0;
 };

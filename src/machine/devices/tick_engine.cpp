@@ -19,7 +19,7 @@ constexpr size_t kChunk = 1024;   // frames rendered at once
 // Below this the DC filter's output is taken as zero: a millionth of the
 // smallest step the frames can show.
 constexpr double kFadedOut = 1e-9;
-}  // namespace
+}   // namespace
 
 TickEngine::TickEngine(Clock& clock, Interrupts& interrupts, TimerChip& timer, PortBus& bus, ParallelPort& lpt1,
                        ParallelPort& lpt2, SoundBlaster& sound_blaster)

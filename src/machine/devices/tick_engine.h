@@ -67,12 +67,12 @@ public:
 
     // ---- any thread
     uint64_t ticks() const { return ticks_.load(); }
-    double seconds() const;       // the timeline's present, machine seconds
+    double seconds() const;   // the timeline's present, machine seconds
 
     // Every tick's levels since the last clear, up to kCaptureLimit ticks.
     std::vector<TickSample> capture() const;
     void clear_capture();
-    void set_capture(bool on);    // on at power-on
+    void set_capture(bool on);   // on at power-on
     bool capture_overflowed() const;
 
     // Every level change that reached the sound (left, right), with its
@@ -85,7 +85,7 @@ public:
     std::vector<Change> changes() const;
 
 private:
-    void restart_counter();        // the timer's hook
+    void restart_counter();   // the timer's hook
     void tick(uint64_t at);
     void port_written(uint16_t port);
     void level_changed(uint64_t at);
@@ -104,16 +104,16 @@ private:
     std::function<void()> on_tick_;
 
     uint64_t next_due_ = 0;
-    OutputRouter tick_router_;     // the capture, once a tick
-    OutputRouter sound_router_;    // the sound, at every write
+    OutputRouter tick_router_;    // the capture, once a tick
+    OutputRouter sound_router_;   // the sound, at every write
     TickSample sound_level_;
 
     AudioRing* ring_ = nullptr;
-    uint64_t ring_cycle_base_ = 0;     // cycles at ring frame 0
-    int64_t ring_frame_base_ = 0;      // resampler frame at ring frame 0
+    uint64_t ring_cycle_base_ = 0;   // cycles at ring frame 0
+    int64_t ring_frame_base_ = 0;    // resampler frame at ring frame 0
     StepResampler left_, right_;
     double dc_in_[2] = {0, 0}, dc_out_[2] = {0, 0};
-    uint64_t last_update_[2] = {0, 0};    // cycles of each channel's latest level write
+    uint64_t last_update_[2] = {0, 0};   // cycles of each channel's latest level write
     double cutoff_[2] = {StepResampler::kMaxCutoff, StepResampler::kMaxCutoff};
     std::vector<float> mix_;
     std::vector<int16_t> frames_;

@@ -7,7 +7,7 @@ uint32_t bcd_value(uint16_t count)
 {
     return (count >> 12 & 15) * 1000u + (count >> 8 & 15) * 100u + (count >> 4 & 15) * 10u + (count & 15);
 }
-}  // namespace
+}   // namespace
 
 TimerChip::TimerChip(PortBus& bus) : bus_(bus) { attach(bus); }
 
@@ -48,8 +48,14 @@ uint8_t TimerChip::read(uint16_t port)
     uint16_t value = c.latched ? c.latch : c.count;
     uint8_t byte;
     switch (c.access) {
-    case 1: byte = value & 0xFF; c.latched = false; break;
-    case 2: byte = value >> 8; c.latched = false; break;
+    case 1:
+        byte = value & 0xFF;
+        c.latched = false;
+        break;
+    case 2:
+        byte = value >> 8;
+        c.latched = false;
+        break;
     default:
         byte = c.read_high_next ? value >> 8 : value & 0xFF;
         if (c.read_high_next) c.latched = false;

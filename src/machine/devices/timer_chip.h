@@ -43,10 +43,10 @@ private:
         uint8_t access = 3;
         uint8_t mode = 3;
         bool bcd = false;
-        uint16_t count = 0;          // as loaded; 0 means 65,536 (10,000 in BCD)
-        bool high_next = false;      // lo/hi access: next byte written is the high one
+        uint16_t count = 0;       // as loaded; 0 means 65,536 (10,000 in BCD)
+        bool high_next = false;   // lo/hi access: next byte written is the high one
         uint8_t low = 0;
-        bool fresh = false;          // control word written, count not yet complete
+        bool fresh = false;   // control word written, count not yet complete
         bool read_high_next = false;
         bool latched = false;
         uint16_t latch = 0;

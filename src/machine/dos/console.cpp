@@ -41,7 +41,7 @@ std::string terminal_copy(const std::string& text, bool& line_ended)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 void Console::set_screen_hook(std::function<void(const std::string&)> hook)
 {

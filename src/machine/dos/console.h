@@ -26,9 +26,9 @@ public:
     void vcprintf(const char* format, va_list args);
     void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    std::string captured() const;       // the texts as written
-    std::string terminal() const;       // what standard output got (also with echo off)
-    void clear_captured();              // both
+    std::string captured() const;   // the texts as written
+    std::string terminal() const;   // what standard output got (also with echo off)
+    void clear_captured();          // both
 
 private:
     bool echo_;

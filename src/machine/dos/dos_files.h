@@ -37,7 +37,7 @@
 
 class DosFiles {
 public:
-    static constexpr int DRIVES = 3;          // A:, B:, C:
+    static constexpr int DRIVES = 3;   // A:, B:, C:
     static constexpr int DRIVE_C = 2;
 
     // The start directory is config.start_dir, or the process's working
@@ -51,10 +51,10 @@ public:
 
     // Drives and directories.
     int get_disk() const { return current_drive_; }
-    int set_disk(int drive);                  // returns DRIVES
-    std::string get_cur_dir(int drive);       // 0 = current, 1 = A:; "" for a root (or for none)
-    std::string get_cwd();                    // "C:\DIR\SUB"
-    int ch_dir(const std::string& path);      // 0, or -1
+    int set_disk(int drive);               // returns DRIVES
+    std::string get_cur_dir(int drive);    // 0 = current, 1 = A:; "" for a root (or for none)
+    std::string get_cwd();                 // "C:\DIR\SUB"
+    int ch_dir(const std::string& path);   // 0, or -1
     // The host path a DOS path names ("" when it names none).
     std::string host_path(const std::string& path);
 
@@ -78,13 +78,13 @@ public:
 
     // Critical errors.
     void harderr(dos::CriticalHandler handler) { handler_ = handler; }
-    void hardretn(int code);                  // from the handler: the call fails
+    void hardretn(int code);   // from the handler: the call fails
     unsigned long critical_errors() const { return critical_errors_; }
     int last_hardretn() const { return hardretn_code_; }   // what the last handler passed
 
     // Time of day on the machine's own clock.
     dos::Time get_time() const;
-    void set_time(const dos::Time& t);        // ignored unless valid
+    void set_time(const dos::Time& t);   // ignored unless valid
     long calendar_time() const;
 
     // Waits on the machine clock; input does not end them early.
@@ -94,7 +94,7 @@ public:
 private:
     struct Path {
         int drive = DRIVE_C;
-        std::string host = "/";               // the host path: "/" or "/DIR/SUB", no "." or ".."
+        std::string host = "/";   // the host path: "/" or "/DIR/SUB", no "." or ".."
         bool root() const { return host.size() == 1; }
     };
     struct Entry {
@@ -104,9 +104,9 @@ private:
     struct OpenFile {
         std::FILE* file = nullptr;
         bool writing = false;
-        std::unique_ptr<char[]> buffer;       // the stream's buffer, kept with the slot
+        std::unique_ptr<char[]> buffer;   // the stream's buffer, kept with the slot
     };
-    struct Listing;                           // of a search: the names, the open directory
+    struct Listing;   // of a search: the names, the open directory
 
     // Resolves a DOS path against the drives; false when it names nothing
     // usable. An access to A: or B: goes through the critical-error hook.
@@ -120,7 +120,7 @@ private:
     // to the directory `dir_fd` (AT_FDCWD for a whole path).
     static bool read_only(int dir_fd, const char* host, mode_t mode);
     int add_handle(std::FILE* file, bool writing);
-    void start_files();                       // the new-file mode and the temporary names
+    void start_files();   // the new-file mode and the temporary names
     // Gives the regular file `host` the permissions (and, where allowed,
     // the owner) of the file it replaces, or the mode of a new file when
     // `old` is null; on the disk before it returns true.
@@ -140,7 +140,7 @@ private:
     std::string cur_dir_[DRIVES] = {"/", "/", "/"};   // host paths, as in Path
     bool no_cur_dir_[DRIVES] = {};
     int last_error_ = 0;
-    mode_t new_file_mode_ = 0644;             // 0666 less the umask
+    mode_t new_file_mode_ = 0644;   // 0666 less the umask
     std::mt19937_64 temp_names_;
     std::set<std::pair<uint64_t, uint64_t>> temps_;   // device and inode of files from create_temp
     dos::CriticalHandler handler_ = nullptr;
@@ -150,6 +150,6 @@ private:
     std::vector<OpenFile> files_;
     void set_time_from_host();
     void wait(double seconds);
-    long long day_base_ = 0;                  // hundredths after midnight at base_ticks_
+    long long day_base_ = 0;   // hundredths after midnight at base_ticks_
     uint32_t base_ticks_ = 0;
 };

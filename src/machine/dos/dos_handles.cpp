@@ -17,9 +17,9 @@
 #include "machine/dos/dos_files.h"
 
 namespace {
-constexpr int FIRST_HANDLE = 5;    // 0 to 4 belong to the standard devices
-constexpr int TEMP_TRIES = 100;    // names tried before create_temp gives up
-constexpr int TEMP_LETTERS = 8;    // random letters in a temporary name
+constexpr int FIRST_HANDLE = 5;             // 0 to 4 belong to the standard devices
+constexpr int TEMP_TRIES = 100;             // names tried before create_temp gives up
+constexpr int TEMP_LETTERS = 8;             // random letters in a temporary name
 constexpr std::size_t FILE_BUFFER = 4096;   // bytes a file handle reads or writes at once
 
 // The process's umask, read without setting it: another thread creating a
@@ -65,7 +65,7 @@ std::pair<uint64_t, uint64_t> file_id(const struct stat& st)
 {
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
-}  // namespace
+}   // namespace
 
 DosFiles::~DosFiles()
 {
@@ -285,7 +285,8 @@ int DosFiles::rename(const std::string& from, const std::string& to)
     if (!resolve(from, a) || !resolve(to, b)) return -1;
     if (a.root() || b.root()) return fail(dos::ERR_ACCESS_DENIED);
     const std::string &src = a.host, &dst = b.host;
-    struct stat moving {}, old {};
+    struct stat moving {
+    }, old{};
     if (::lstat(src.c_str(), &moving) != 0) return fail_errno(errno, src);
     bool there = ::lstat(dst.c_str(), &old) == 0;
     // A device, pipe or socket under the name is not replaced either.
@@ -308,7 +309,8 @@ int DosFiles::rename(const std::string& from, const std::string& to)
         return fail_errno(err, src);
     }
     temps_.erase(file_id(moving));
-    bool durable = sync_directory(parent_of(dst)) && (parent_of(src) == parent_of(dst) || sync_directory(parent_of(src)));
+    bool durable =
+        sync_directory(parent_of(dst)) && (parent_of(src) == parent_of(dst) || sync_directory(parent_of(src)));
     return durable ? 0 : fail(dos::ERR_FAILURE);
 }
 

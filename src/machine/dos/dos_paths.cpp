@@ -27,13 +27,13 @@ std::string host_form(const std::filesystem::path& p)
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-}  // namespace
+}   // namespace
 
 DosFiles::DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios) : clock_(clock), bios_(bios)
 {
     std::error_code ec;
-    std::filesystem::path start = config.start_dir.empty() ? std::filesystem::current_path(ec)
-                                                           : std::filesystem::path(config.start_dir);
+    std::filesystem::path start =
+        config.start_dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(config.start_dir);
     if (!ec) start = std::filesystem::absolute(start, ec).lexically_normal();
     // A working directory that is gone (or cannot be named) is no
     // directory at all: the root in its place would take what belongs there.
@@ -68,12 +68,12 @@ std::string DosFiles::get_cwd()
 bool DosFiles::resolve_drive(int drive)
 {
     if (drive < 0 || drive >= DRIVES) {
-        fail(dos::ERR_INVALID_DRIVE);                  // no such drive: a plain failure
+        fail(dos::ERR_INVALID_DRIVE);   // no such drive: a plain failure
         return false;
     }
     if (drive != DRIVE_C) {
         fail(dos::ERR_NOT_READY);
-        critical_error();                              // floppy drive, no disk
+        critical_error();   // floppy drive, no disk
         return false;
     }
     return true;
@@ -94,7 +94,7 @@ bool DosFiles::resolve(const std::string& path, Path& out)
     if (!resolve_drive(out.drive)) return false;
     const bool absolute = at < path.size() && is_separator(path[at]);
     if (!absolute && no_cur_dir_[out.drive]) {
-        fail(dos::ERR_PATH_NOT_FOUND);                 // relative to a directory that is not there
+        fail(dos::ERR_PATH_NOT_FOUND);   // relative to a directory that is not there
         return false;
     }
     // One string, with room for what is added to it here and in ch_dir.
@@ -110,7 +110,7 @@ bool DosFiles::resolve(const std::string& path, Path& out)
         at = end + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {
-            if (out.root()) {                          // above the root
+            if (out.root()) {   // above the root
                 fail(dos::ERR_PATH_NOT_FOUND);
                 return false;
             }

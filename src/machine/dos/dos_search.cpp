@@ -24,17 +24,17 @@ bool addressable(const std::string& name)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 // The names a search goes through, all in one buffer, each ended by a NUL.
 struct DosFiles::Listing {
     struct Name {
-        uint64_t head;        // its first eight bytes as one number, zeros past its end
+        uint64_t head;   // its first eight bytes as one number, zeros past its end
         std::size_t at, size;
     };
     std::string text;
-    std::vector<Name> names;  // "." and ".." first where they match, the rest in byte order
-    DIR* dir = nullptr;       // where they were read, open while the search lasts
+    std::vector<Name> names;   // "." and ".." first where they match, the rest in byte order
+    DIR* dir = nullptr;        // where they were read, open while the search lasts
 
     Listing() = default;
     Listing(const Listing&) = delete;
@@ -100,7 +100,7 @@ bool DosFiles::look_at(const Listing& listing, const char* name, Entry& e)
         if (read_only(dir, name, st.st_mode)) e.attrib |= dos::FA_RDONLY;
         e.size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     } else if (!S_ISDIR(st.st_mode)) {
-        return false;                                    // sockets, devices, pipes
+        return false;   // sockets, devices, pipes
     }
     if (name[0] == '.') e.attrib |= dos::FA_HIDDEN;
     return true;

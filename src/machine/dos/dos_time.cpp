@@ -10,12 +10,12 @@ namespace {
 constexpr long long DAY = 8640000;   // hundredths
 // Hundredths of a second after `ticks` ticks of 65,536 / 1,193,182 s.
 long long tick_hundredths(uint32_t ticks) { return static_cast<long long>(ticks) * 6553600 / 1193182; }
-}  // namespace
+}   // namespace
 
 void DosFiles::set_time_from_host()
 {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     day_base_ = (local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec) * 100;
     base_ticks_ = bios_.ticks();

@@ -46,7 +46,7 @@ void split(std::string_view text, std::string_view& base, std::string_view& ext)
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool dos_wildcard_match(const std::string& pattern, const std::string& name)
 {

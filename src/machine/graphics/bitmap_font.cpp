@@ -9,10 +9,11 @@ namespace bitmap_font {
 namespace {
 
 struct Block {
-    unsigned char first;       // the character of the leftmost glyph
-    const char* rows[HEIGHT];  // glyph rows of 8 characters, one space apart
+    unsigned char first;        // the character of the leftmost glyph
+    const char* rows[HEIGHT];   // glyph rows of 8 characters, one space apart
 };
 
+// clang-format off
 constexpr Block sheet[] = {
     {0x10, {  // 10h 11h
         "#....... ......#.",
@@ -145,10 +146,12 @@ constexpr Block sheet[] = {
         "........ ..###... ........ ........ ........ ........ ........",
     }},
 };
+// clang-format on
 
 using Table = std::array<std::array<uint8_t, HEIGHT>, 256>;
 
-constexpr Table build() {
+constexpr Table build()
+{
     Table table{};
     for (const Block& block : sheet) {
         int count = -1;
@@ -181,8 +184,8 @@ constexpr Table build() {
 
 constexpr Table table = build();
 
-}  // namespace
+}   // namespace
 
 const uint8_t* glyph(unsigned char c) { return table[c].data(); }
 
-}  // namespace bitmap_font
+}   // namespace bitmap_font

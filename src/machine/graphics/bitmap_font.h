@@ -13,4 +13,4 @@ constexpr int HEIGHT = 8;
 // The rows of a character's glyph; all zero for characters it lacks.
 const uint8_t* glyph(unsigned char c);
 
-}  // namespace bitmap_font
+}   // namespace bitmap_font

@@ -16,13 +16,14 @@ const uint32_t Graphics::palette[16] = {
 };
 
 Graphics::Graphics(bool ega_display, bool init_fails)
-    : screen_(static_cast<std::size_t>(WIDTH) * HEIGHT, 0),
-      init_fails_(init_fails),
-      rows_(ega_display ? EGA_HEIGHT : HEIGHT) {
+    : screen_(static_cast<std::size_t>(WIDTH) * HEIGHT, 0), init_fails_(init_fails),
+      rows_(ega_display ? EGA_HEIGHT : HEIGHT)
+{
     reset_state();
 }
 
-void Graphics::reset_state() {
+void Graphics::reset_state()
+{
     color_ = 15;
     fill_pattern_ = gfx::SOLID_FILL;
     fill_color_ = 15;
@@ -39,7 +40,8 @@ void Graphics::reset_state() {
 
 // ------------------------------------------------------------- modes
 
-int Graphics::init_graph() {
+int Graphics::init_graph()
+{
     Drawing d(*this);
     if (init_fails_) {
         result_ = gfx::GR_NOT_DETECTED;
@@ -54,14 +56,16 @@ int Graphics::init_graph() {
     return result_;
 }
 
-int Graphics::graph_result() {
+int Graphics::graph_result()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     int r = result_;
     result_ = gfx::GR_OK;
     return r;
 }
 
-const char* Graphics::graph_error_msg(int code) {
+const char* Graphics::graph_error_msg(int code)
+{
     switch (code) {
     case gfx::GR_OK: return "No error";
     case gfx::GR_NOT_DETECTED: return "No graphics adapter found";
@@ -70,18 +74,21 @@ const char* Graphics::graph_error_msg(int code) {
     }
 }
 
-void Graphics::restore_crt_mode() {
+void Graphics::restore_crt_mode()
+{
     Drawing d(*this);
     if (on_) dirty_ = true;   // a host shows text mode instead
     on_ = false;
 }
 
-bool Graphics::graphics_on() const {
+bool Graphics::graphics_on() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return on_;
 }
 
-void Graphics::clear_device() {
+void Graphics::clear_device()
+{
     Drawing d(*this);
     for (uint8_t& p : screen_) {
         if (p != 0) {
@@ -96,35 +103,41 @@ void Graphics::clear_device() {
 
 // ------------------------------------------------------ drawing state
 
-void Graphics::set_color(int color) {
+void Graphics::set_color(int color)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     color_ = color & 15;
 }
 
-int Graphics::get_color() const {
+int Graphics::get_color() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return color_;
 }
 
-void Graphics::set_fill_style(int pattern, int color) {
+void Graphics::set_fill_style(int pattern, int color)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     fill_pattern_ = pattern;
     fill_color_ = color & 15;
 }
 
-void Graphics::set_line_style(int style, unsigned /*pattern*/, int thickness) {
+void Graphics::set_line_style(int style, unsigned /*pattern*/, int thickness)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     line_style_ = style == gfx::DOTTED_LINE ? gfx::DOTTED_LINE : gfx::SOLID_LINE;
     thickness_ = thickness >= gfx::THICK_WIDTH ? gfx::THICK_WIDTH : gfx::NORM_WIDTH;
 }
 
-void Graphics::set_text_style(int font, int /*direction*/, int size) {
+void Graphics::set_text_style(int font, int /*direction*/, int size)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     font_ = font == gfx::SMALL_FONT ? gfx::SMALL_FONT : gfx::DEFAULT_FONT;
     char_size_ = std::clamp(size, 0, 10);
 }
 
-void Graphics::set_user_char_size(int multx, int divx, int multy, int divy) {
+void Graphics::set_user_char_size(int multx, int divx, int multy, int divy)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     // A zero or negative divisor would scale by nonsense: treat it as 1.
     mult_x_ = std::max(multx, 0);
@@ -133,7 +146,8 @@ void Graphics::set_user_char_size(int multx, int divx, int multy, int divy) {
     div_y_ = divy > 0 ? divy : 1;
 }
 
-void Graphics::set_write_mode(int mode) {
+void Graphics::set_write_mode(int mode)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     write_mode_ = mode == gfx::XOR_PUT ? gfx::XOR_PUT : gfx::COPY_PUT;
 }
@@ -142,12 +156,11 @@ int Graphics::get_max_x() const { return WIDTH - 1; }
 
 int Graphics::get_max_y() const { return rows_ - 1; }
 
-void Graphics::set_viewport(int left, int top, int right, int bottom, int clip) {
+void Graphics::set_viewport(int left, int top, int right, int bottom, int clip)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     // A viewport that does not lie on the screen is refused; the old one stays.
-    if (left < 0 || top < 0 || left > right || top > bottom || right > WIDTH - 1 ||
-        bottom > rows_ - 1)
-        return;
+    if (left < 0 || top < 0 || left > right || top > bottom || right > WIDTH - 1 || bottom > rows_ - 1) return;
     viewport_ = {left, top, right, bottom};
     clip_ = clip != 0;
     cur_x_ = cur_y_ = 0;
@@ -155,7 +168,8 @@ void Graphics::set_viewport(int left, int top, int right, int bottom, int clip) 
 
 // ------------------------------------------------------- single pixels
 
-int Graphics::get_pixel(int x, int y) const {
+int Graphics::get_pixel(int x, int y) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     long long sx = static_cast<long long>(x) + viewport_.left;
     long long sy = static_cast<long long>(y) + viewport_.top;
@@ -163,7 +177,8 @@ int Graphics::get_pixel(int x, int y) const {
     return screen_[static_cast<std::size_t>(sy) * WIDTH + static_cast<std::size_t>(sx)];
 }
 
-void Graphics::put_pixel(int x, int y, int color) {
+void Graphics::put_pixel(int x, int y, int color)
+{
     Drawing d(*this);
     long long sx = static_cast<long long>(x) + viewport_.left;
     long long sy = static_cast<long long>(y) + viewport_.top;
@@ -176,12 +191,14 @@ void Graphics::put_pixel(int x, int y, int color) {
 
 uint64_t Graphics::version() const { return version_.load(std::memory_order_acquire); }
 
-void Graphics::snapshot(uint8_t* out) const {
+void Graphics::snapshot(uint8_t* out) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     std::memcpy(out, screen_.data(), screen_.size());
 }
 
-uint8_t Graphics::pixel(int x, int y) const {
+uint8_t Graphics::pixel(int x, int y) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return 0;
     return screen_[static_cast<std::size_t>(y) * WIDTH + x];
@@ -191,7 +208,8 @@ uint8_t Graphics::pixel(int x, int y) const {
 
 void Graphics::plot(int x, int y, int color) { plot_in(clip_rect(), x, y, color); }
 
-void Graphics::flush_xor() {
+void Graphics::flush_xor()
+{
     xor_pending_ = false;
     std::sort(xor_batch_.begin(), xor_batch_.end(),
               [](uint32_t a, uint32_t b) { return (a & 0xFFFFFF) < (b & 0xFFFFFF); });

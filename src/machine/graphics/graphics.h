@@ -56,8 +56,8 @@ public:
     Graphics& operator=(const Graphics&) = delete;
 
     // ------------------------------------------ the program's operations
-    int init_graph();          // the result code; graph_result() reports it too
-    int graph_result();        // last error code, then GR_OK
+    int init_graph();     // the result code; graph_result() reports it too
+    int graph_result();   // last error code, then GR_OK
     static const char* graph_error_msg(int code);
     void restore_crt_mode();
     bool graphics_on() const;
@@ -89,9 +89,9 @@ public:
     void put_pixel(int x, int y, int color);
 
     // ------------------------------------------------------ for hosts
-    uint64_t version() const;              // raised whenever the picture changes
-    void snapshot(uint8_t* out) const;     // WIDTH * HEIGHT indices, row by row
-    uint8_t pixel(int x, int y) const;     // screen coordinates; 0 off the screen
+    uint64_t version() const;            // raised whenever the picture changes
+    void snapshot(uint8_t* out) const;   // WIDTH * HEIGHT indices, row by row
+    uint8_t pixel(int x, int y) const;   // screen coordinates; 0 off the screen
     // Console text over the graphics screen (only while graphics are on): in
     // white, foreground pixels only, at a text cursor of 80 columns by 60
     // rows (43 on EGA) of 8 x 8 cells, independent of the viewport. "\n"
@@ -108,16 +108,16 @@ private:
 
     void reset_state();
     // The pixel core, inline (graphics_drawing.h): every primitive runs through it.
-    inline Rect clip_rect() const;     // where drawing may land, in screen coordinates
+    inline Rect clip_rect() const;        // where drawing may land, in screen coordinates
     void plot(int x, int y, int color);   // screen coordinates, clipped to clip_rect()
     inline void plot_in(const Rect& area, int x, int y, int color);
-    inline void fill_span(int y, int left, int right, int color);    // copy mode, on the screen
-    inline void fill_column(int x, int top, int bottom, int color);  // copy mode, on the screen
+    inline void fill_span(int y, int left, int right, int color);     // copy mode, on the screen
+    inline void fill_column(int x, int top, int bottom, int color);   // copy mode, on the screen
     // A thin solid vertical line in copy mode, in screen coordinates.
     inline void copy_column(long long x, long long y1, long long y2, int color, const Rect& area);
     void flush_xor();
-    void stroke(long long x1, long long y1, long long x2, long long y2, int color,
-                uint16_t pattern, int thickness, const Rect& area);
+    void stroke(long long x1, long long y1, long long x2, long long y2, int color, uint16_t pattern, int thickness,
+                const Rect& area);
     void draw_line(int x1, int y1, int x2, int y2);   // viewport coordinates, current style
     int stroked_advance(unsigned char c) const;
     double stroked_scale_x() const;
@@ -131,7 +131,7 @@ private:
     mutable std::mutex mutex_;
     std::atomic<uint64_t> version_{0};
     bool dirty_ = false;
-    bool xor_pending_ = false;          // plot() collects into xor_batch_
+    bool xor_pending_ = false;   // plot() collects into xor_batch_
     std::vector<uint32_t> xor_batch_;
     std::vector<uint8_t> screen_;
     // flood_fill's visited pixels: those stamped with the current fill's number.
@@ -139,7 +139,7 @@ private:
     uint32_t fill_stamp_ = 0;
 
     const bool init_fails_;
-    const int rows_;                    // visible rows: 480, or 350 on EGA
+    const int rows_;   // visible rows: 480, or 350 on EGA
     bool on_ = false;
     int result_ = 0;
 
@@ -152,7 +152,7 @@ private:
     int char_size_ = 1;
     int mult_x_ = 1, div_x_ = 1, mult_y_ = 1, div_y_ = 1;
     int write_mode_ = 0;
-    int cur_x_ = 0, cur_y_ = 0;         // current position, viewport coordinates
+    int cur_x_ = 0, cur_y_ = 0;   // current position, viewport coordinates
     Rect viewport_{0, 0, WIDTH - 1, HEIGHT - 1};
     bool clip_ = true;
     int console_col_ = 0, console_row_ = 0;

@@ -9,7 +9,8 @@
 class Graphics::Drawing {
 public:
     explicit Drawing(Graphics& g) : g_(g), lock_(g.mutex_) {}
-    ~Drawing() {
+    ~Drawing()
+    {
         if (g_.dirty_) {
             g_.dirty_ = false;
             // Only a drawing operation, under the lock, writes the version:
@@ -25,13 +26,15 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-inline Graphics::Rect Graphics::clip_rect() const {
+inline Graphics::Rect Graphics::clip_rect() const
+{
     if (clip_) return viewport_;
     return {0, 0, WIDTH - 1, rows_ - 1};
 }
 
 // One pixel in screen coordinates, dropped outside `area`.
-inline void Graphics::plot_in(const Rect& area, int x, int y, int color) {
+inline void Graphics::plot_in(const Rect& area, int x, int y, int color)
+{
     if (x < area.left || x > area.right || y < area.top || y > area.bottom) return;
     std::size_t i = static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x);
     if (xor_pending_) {
@@ -49,7 +52,8 @@ inline void Graphics::plot_in(const Rect& area, int x, int y, int color) {
 
 // Pixels left to right of row y, already clipped, in copy mode: the same
 // as plotting each one, a row at a time.
-inline void Graphics::fill_span(int y, int left, int right, int color) {
+inline void Graphics::fill_span(int y, int left, int right, int color)
+{
     uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
     const uint8_t v = static_cast<uint8_t>(color & 15);
     for (int x = left; x <= right; ++x) {
@@ -64,7 +68,8 @@ inline void Graphics::fill_span(int y, int left, int right, int color) {
 // Pixels top to bottom of column x, already clipped, in copy mode. Each is
 // written whatever it held (the same value changes nothing), so that a
 // short run costs no branch per pixel.
-inline void Graphics::fill_column(int x, int top, int bottom, int color) {
+inline void Graphics::fill_column(int x, int top, int bottom, int color)
+{
     uint8_t* const column = screen_.data() + x;
     const uint8_t v = static_cast<uint8_t>(color & 15);
     const std::size_t end = static_cast<std::size_t>(bottom) * WIDTH;
@@ -77,10 +82,10 @@ inline void Graphics::fill_column(int x, int top, int bottom, int color) {
 }
 
 // A thin solid vertical line in copy mode, clipped to `area`.
-inline void Graphics::copy_column(long long x, long long y1, long long y2, int color, const Rect& area) {
+inline void Graphics::copy_column(long long x, long long y1, long long y2, int color, const Rect& area)
+{
     if (x < area.left || x > area.right) return;
     const long long top = std::max(std::min(y1, y2), static_cast<long long>(area.top));
     const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(area.bottom));
-    if (top <= bottom)
-        fill_column(static_cast<int>(x), static_cast<int>(top), static_cast<int>(bottom), color);
+    if (top <= bottom) fill_column(static_cast<int>(x), static_cast<int>(top), static_cast<int>(bottom), color);
 }

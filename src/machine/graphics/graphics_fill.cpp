@@ -10,9 +10,10 @@
 
 namespace {
 int fill_colour(int pattern, int color) { return pattern == gfx::EMPTY_FILL ? 0 : color; }
-}  // namespace
+}   // namespace
 
-void Graphics::bar(int left, int top, int right, int bottom) {
+void Graphics::bar(int left, int top, int right, int bottom)
+{
     Drawing d(*this);
     long long l = static_cast<long long>(std::min(left, right)) + viewport_.left;
     long long r = static_cast<long long>(std::max(left, right)) + viewport_.left;
@@ -25,14 +26,14 @@ void Graphics::bar(int left, int top, int right, int bottom) {
     b = std::min<long long>(b, area.bottom);
     const int c = fill_colour(fill_pattern_, fill_color_);
     if (l > r) return;
-    for (long long y = t; y <= b; ++y)
-        fill_span(static_cast<int>(y), static_cast<int>(l), static_cast<int>(r), c);
+    for (long long y = t; y <= b; ++y) fill_span(static_cast<int>(y), static_cast<int>(l), static_cast<int>(r), c);
 }
 
 // Fills the 4-connected region around the seed that is not of the border
 // colour, as far as the clipping area reaches. Lines are 8-connected, so a
 // region fenced by lines of the border colour never leaks diagonally.
-void Graphics::flood_fill(int x, int y, int border) {
+void Graphics::flood_fill(int x, int y, int border)
+{
     Drawing d(*this);
     const Rect area = clip_rect();
     const long long sx = static_cast<long long>(x) + viewport_.left;
@@ -49,12 +50,8 @@ void Graphics::flood_fill(int x, int y, int border) {
         fill_stamp_ = 1;
     }
     const uint32_t stamp = fill_stamp_;
-    auto at = [](int px, int py) {
-        return static_cast<std::size_t>(py) * WIDTH + static_cast<std::size_t>(px);
-    };
-    auto open = [&](int px, int py) {
-        return fill_seen_[at(px, py)] != stamp && screen_[at(px, py)] != edge;
-    };
+    auto at = [](int px, int py) { return static_cast<std::size_t>(py) * WIDTH + static_cast<std::size_t>(px); };
+    auto open = [&](int px, int py) { return fill_seen_[at(px, py)] != stamp && screen_[at(px, py)] != edge; };
 
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(static_cast<int>(sx), static_cast<int>(sy));

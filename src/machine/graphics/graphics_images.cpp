@@ -12,15 +12,17 @@ constexpr unsigned HEADER = 4;
 constexpr long long MAX_SIDE = 0xFFFF;
 
 long long side(int a, int b) { return std::llabs(static_cast<long long>(b) - a) + 1; }
-}  // namespace
+}   // namespace
 
-unsigned Graphics::image_size(int left, int top, int right, int bottom) const {
+unsigned Graphics::image_size(int left, int top, int right, int bottom) const
+{
     const long long w = side(left, right), h = side(top, bottom);
     if (w > MAX_SIDE || h > MAX_SIDE) return 0;
     return static_cast<unsigned>(HEADER + w * h);
 }
 
-void Graphics::get_image(int left, int top, int right, int bottom, void* bitmap) const {
+void Graphics::get_image(int left, int top, int right, int bottom, void* bitmap) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     const long long w = side(left, right), h = side(top, bottom);
     if (!bitmap || w > MAX_SIDE || h > MAX_SIDE) return;
@@ -35,13 +37,13 @@ void Graphics::get_image(int left, int top, int right, int bottom, void* bitmap)
     for (long long y = y0; y < y0 + h; ++y) {
         for (long long x = x0; x < x0 + w; ++x) {
             const bool on_screen = x >= 0 && x < WIDTH && y >= 0 && y < rows_;
-            *p++ = on_screen ? screen_[static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x)]
-                             : 0;
+            *p++ = on_screen ? screen_[static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x)] : 0;
         }
     }
 }
 
-void Graphics::put_image(int left, int top, const void* bitmap, int op) {
+void Graphics::put_image(int left, int top, const void* bitmap, int op)
+{
     Drawing d(*this);
     if (!bitmap) return;
     const uint8_t* in = static_cast<const uint8_t*>(bitmap);

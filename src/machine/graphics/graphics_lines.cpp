@@ -10,7 +10,7 @@
 namespace {
 constexpr uint16_t SOLID_PATTERN = 0xFFFF;
 constexpr uint16_t DOTTED_PATTERN = 0xCCCC;   // two pixels on, two off
-}  // namespace
+}   // namespace
 
 // One straight line in screen coordinates. Pixel i along the major axis
 // lies at minor offset round(i * minor / major), so the steps that fall
@@ -18,8 +18,9 @@ constexpr uint16_t DOTTED_PATTERN = 0xCCCC;   // two pixels on, two off
 // no more than the part of it that shows. A thick line spreads one pixel
 // to each side across its major axis; `pattern` decides, step by step from
 // the start (bit 15 first), which steps are drawn.
-void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, int color,
-                      uint16_t pattern, int thickness, const Rect& area) {
+void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, int color, uint16_t pattern,
+                      int thickness, const Rect& area)
+{
     const int spread = thickness >= gfx::THICK_WIDTH ? 1 : 0;
     // A thin solid line in copy mode is the same set of pixels whatever
     // order they are written in: along an axis it is a run of one colour.
@@ -32,8 +33,7 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
         if (y1 < area.top || y1 > area.bottom) return;
         const long long left = std::max(std::min(x1, x2), static_cast<long long>(area.left));
         const long long right = std::min(std::max(x1, x2), static_cast<long long>(area.right));
-        if (left <= right)
-            fill_span(static_cast<int>(y1), static_cast<int>(left), static_cast<int>(right), color);
+        if (left <= right) fill_span(static_cast<int>(y1), static_cast<int>(left), static_cast<int>(right), color);
         return;
     }
 
@@ -65,9 +65,9 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
     long long offset = 0, rest = steps;
     if (first > 0) {
         if (first <= INT32_MAX && minor_len <= INT32_MAX) {
-            const unsigned long long num = 2ull * static_cast<unsigned long long>(first) *
-                                               static_cast<unsigned long long>(minor_len) +
-                                           static_cast<unsigned long long>(steps);
+            const unsigned long long num =
+                2ull * static_cast<unsigned long long>(first) * static_cast<unsigned long long>(minor_len) +
+                static_cast<unsigned long long>(steps);
             offset = static_cast<long long>(num / static_cast<unsigned long long>(denom));
             rest = static_cast<long long>(num % static_cast<unsigned long long>(denom));
         } else {
@@ -131,19 +131,22 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
 }
 
 // A line given in viewport coordinates, drawn with the current style.
-void Graphics::draw_line(int x1, int y1, int x2, int y2) {
+void Graphics::draw_line(int x1, int y1, int x2, int y2)
+{
     const long long ox = viewport_.left, oy = viewport_.top;
     uint16_t pattern = line_style_ == gfx::DOTTED_LINE ? DOTTED_PATTERN : SOLID_PATTERN;
     stroke(x1 + ox, y1 + oy, x2 + ox, y2 + oy, color_, pattern, thickness_, clip_rect());
 }
 
-void Graphics::move_to(int x, int y) {
+void Graphics::move_to(int x, int y)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     cur_x_ = x;
     cur_y_ = y;
 }
 
-void Graphics::line_to(int x, int y) {
+void Graphics::line_to(int x, int y)
+{
     Drawing d(*this);
     if (x == cur_x_ && write_mode_ == gfx::COPY_PUT && line_style_ == gfx::SOLID_LINE &&
         thickness_ < gfx::THICK_WIDTH) {
@@ -159,14 +162,16 @@ void Graphics::line_to(int x, int y) {
     cur_y_ = y;
 }
 
-void Graphics::line(int x1, int y1, int x2, int y2) {
+void Graphics::line(int x1, int y1, int x2, int y2)
+{
     Drawing d(*this);
     xor_pending_ = write_mode_ == gfx::XOR_PUT;
     draw_line(x1, y1, x2, y2);
     if (xor_pending_) flush_xor();
 }
 
-void Graphics::rectangle(int left, int top, int right, int bottom) {
+void Graphics::rectangle(int left, int top, int right, int bottom)
+{
     Drawing d(*this);
     xor_pending_ = write_mode_ == gfx::XOR_PUT;
     draw_line(left, top, right, top);

@@ -16,28 +16,32 @@ constexpr double STROKED_UNIT = 9.0 / (stroked_font::DESCENT - stroked_font::CAP
 constexpr int STROKED_CELL = stroked_font::DESCENT - stroked_font::CAP_TOP;
 
 int round_px(double v) { return static_cast<int>(std::lround(v)); }
-}  // namespace
+}   // namespace
 
 int Graphics::bitmap_scale() const { return char_size_ == gfx::USER_CHAR_SIZE ? 1 : char_size_; }
 
 // Size n is n/2 times the natural size: the cell grows 4.5 pixels per size unit.
-double Graphics::stroked_scale_x() const {
+double Graphics::stroked_scale_x() const
+{
     if (char_size_ == gfx::USER_CHAR_SIZE) return STROKED_UNIT * mult_x_ / div_x_;
     return STROKED_UNIT * char_size_ / 2.0;
 }
 
-double Graphics::stroked_scale_y() const {
+double Graphics::stroked_scale_y() const
+{
     if (char_size_ == gfx::USER_CHAR_SIZE) return STROKED_UNIT * mult_y_ / div_y_;
     return STROKED_UNIT * char_size_ / 2.0;
 }
 
-int Graphics::stroked_advance(unsigned char c) const {
+int Graphics::stroked_advance(unsigned char c) const
+{
     const stroked_font::Glyph* g = stroked_font::glyph(c);
     if (!g) g = stroked_font::glyph(' ');
     return round_px((g->right - g->left) * stroked_scale_x());
 }
 
-int Graphics::text_width_unlocked(const char* text) const {
+int Graphics::text_width_unlocked(const char* text) const
+{
     if (!text) return 0;
     int width = 0;
     for (const char* p = text; *p; ++p) {
@@ -49,31 +53,33 @@ int Graphics::text_width_unlocked(const char* text) const {
     return width;
 }
 
-int Graphics::text_width(const char* text) const {
+int Graphics::text_width(const char* text) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return text_width_unlocked(text);
 }
 
-int Graphics::text_height(const char* /*text*/) const {
+int Graphics::text_height(const char* /*text*/) const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     if (font_ == gfx::SMALL_FONT) return round_px(STROKED_CELL * stroked_scale_y());
     return bitmap_font::HEIGHT * bitmap_scale();
 }
 
-void Graphics::draw_bitmap_char(int x, int y, unsigned char c, int scale, int color,
-                                const Rect& area) {
+void Graphics::draw_bitmap_char(int x, int y, unsigned char c, int scale, int color, const Rect& area)
+{
     const uint8_t* rows = bitmap_font::glyph(c);
     for (int r = 0; r < bitmap_font::HEIGHT; ++r) {
         for (int col = 0; col < bitmap_font::WIDTH; ++col) {
             if (!(rows[r] & (0x80 >> col))) continue;
             for (int dy = 0; dy < scale; ++dy)
-                for (int dx = 0; dx < scale; ++dx)
-                    plot_in(area, x + col * scale + dx, y + r * scale + dy, color);
+                for (int dx = 0; dx < scale; ++dx) plot_in(area, x + col * scale + dx, y + r * scale + dy, color);
         }
     }
 }
 
-void Graphics::draw_stroked_char(int x, int y, unsigned char c, int color, const Rect& area) {
+void Graphics::draw_stroked_char(int x, int y, unsigned char c, int color, const Rect& area)
+{
     const stroked_font::Glyph* g = stroked_font::glyph(c);
     if (!g) return;
     const double sx = stroked_scale_x(), sy = stroked_scale_y();
@@ -94,7 +100,8 @@ void Graphics::draw_stroked_char(int x, int y, unsigned char c, int color, const
     }
 }
 
-void Graphics::out_text_xy(int x, int y, const char* text) {
+void Graphics::out_text_xy(int x, int y, const char* text)
+{
     Drawing d(*this);
     if (!text) return;
     const Rect area = clip_rect();
@@ -104,14 +111,12 @@ void Graphics::out_text_xy(int x, int y, const char* text) {
     if (top > area.bottom || top < -(1LL << 20)) return;
     for (const char* p = text; *p && pen <= area.right; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        const int advance = font_ == gfx::SMALL_FONT ? stroked_advance(c)
-                                                     : bitmap_font::WIDTH * bitmap_scale();
+        const int advance = font_ == gfx::SMALL_FONT ? stroked_advance(c) : bitmap_font::WIDTH * bitmap_scale();
         if (pen + 2 * advance >= -(1LL << 20)) {
             if (font_ == gfx::SMALL_FONT)
                 draw_stroked_char(static_cast<int>(pen), static_cast<int>(top), c, color_, area);
             else
-                draw_bitmap_char(static_cast<int>(pen), static_cast<int>(top), c, bitmap_scale(),
-                                 color_, area);
+                draw_bitmap_char(static_cast<int>(pen), static_cast<int>(top), c, bitmap_scale(), color_, area);
         }
         pen += advance;
     }
@@ -119,7 +124,8 @@ void Graphics::out_text_xy(int x, int y, const char* text) {
 
 // ----------------------------------------------------------- console
 
-void Graphics::console_newline() {
+void Graphics::console_newline()
+{
     console_col_ = 0;
     const int rows = rows_ / bitmap_font::HEIGHT;
     if (++console_row_ < rows) return;
@@ -132,7 +138,8 @@ void Graphics::console_newline() {
     dirty_ = true;
 }
 
-void Graphics::console_write(const std::string& text) {
+void Graphics::console_write(const std::string& text)
+{
     Drawing d(*this);
     if (!on_) return;
     const Rect screen{0, 0, WIDTH - 1, rows_ - 1};

@@ -9,7 +9,8 @@
 
 namespace {
 
-uint32_t crc32(const uint8_t* data, std::size_t n, uint32_t crc = 0) {
+uint32_t crc32(const uint8_t* data, std::size_t n, uint32_t crc = 0)
+{
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -24,7 +25,8 @@ uint32_t crc32(const uint8_t* data, std::size_t n, uint32_t crc = 0) {
     return ~crc;
 }
 
-uint32_t adler32(const std::vector<uint8_t>& data) {
+uint32_t adler32(const std::vector<uint8_t>& data)
+{
     uint32_t a = 1, b = 0;
     for (uint8_t v : data) {
         a = (a + v) % 65521;
@@ -33,14 +35,16 @@ uint32_t adler32(const std::vector<uint8_t>& data) {
     return (b << 16) | a;
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
     out.push_back(static_cast<uint8_t>(v >> 24));
     out.push_back(static_cast<uint8_t>(v >> 16));
     out.push_back(static_cast<uint8_t>(v >> 8));
     out.push_back(static_cast<uint8_t>(v));
 }
 
-void chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& body) {
+void chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& body)
+{
     put32(out, static_cast<uint32_t>(body.size()));
     std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -48,12 +52,11 @@ void chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint
     put32(out, crc32(out.data() + start, out.size() - start));
 }
 
-}  // namespace
+}   // namespace
 
-bool write_png(const std::string& path, const uint8_t* indices, int width, int height,
-               const uint32_t* palette) {
-    if (!indices || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        return false;
+bool write_png(const std::string& path, const uint8_t* indices, int width, int height, const uint32_t* palette)
+{
+    if (!indices || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
 
     std::vector<uint8_t> raw;
     raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));

@@ -6,5 +6,4 @@
 
 // `palette` maps each index (low four bits used) to 0xRRGGBB. Returns false
 // when the arguments are unusable or the file cannot be written whole.
-bool write_png(const std::string& path, const uint8_t* indices, int width, int height,
-               const uint32_t* palette);
+bool write_png(const std::string& path, const uint8_t* indices, int width, int height, const uint32_t* palette);

@@ -9,9 +9,9 @@ namespace stroked_font {
 constexpr int8_t PEN_UP = -128;   // an x value that lifts the pen
 
 // Vertical reference lines in font units (y grows downwards).
-constexpr int CAP_TOP = -12;      // top of capitals: the top of the text cell
+constexpr int CAP_TOP = -12;   // top of capitals: the top of the text cell
 constexpr int BASELINE = 9;
-constexpr int DESCENT = 16;       // bottom of descenders: the bottom of the cell
+constexpr int DESCENT = 16;   // bottom of descenders: the bottom of the cell
 
 struct Point {
     int8_t x;
@@ -21,7 +21,7 @@ struct Point {
 struct Glyph {
     uint16_t first;   // index of its first point in `points`
     uint16_t count;
-    int8_t left;      // x bounds: the glyph advances by right - left
+    int8_t left;   // x bounds: the glyph advances by right - left
     int8_t right;
 };
 
@@ -29,8 +29,6 @@ extern const Point points[];
 extern const Glyph glyphs[95];
 
 // The glyph of a character, or nullptr outside the printable range.
-inline const Glyph* glyph(unsigned char c) {
-    return (c >= 0x20 && c <= 0x7E) ? &glyphs[c - 0x20] : nullptr;
-}
+inline const Glyph* glyph(unsigned char c) { return (c >= 0x20 && c <= 0x7E) ? &glyphs[c - 0x20] : nullptr; }
 
-}  // namespace stroked_font
+}   // namespace stroked_font

@@ -5,6 +5,7 @@
 // The format of the Font data in this distribution was originally created
 // by James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica,
 // MA 01821 (mit-eddie!ci-dandelion!hurt).
+// clang-format off
 #include "machine/graphics/stroked_font.h"
 
 namespace stroked_font {

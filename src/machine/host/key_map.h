@@ -8,7 +8,8 @@ inline bool map_special_key(SDL_Keycode key, int& ascii, int& scan)
     ascii = 0;
     scan = 0;
     switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: ascii = 13; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: ascii = 13; return true;
     case SDLK_ESCAPE: ascii = 27; return true;
     case SDLK_BACKSPACE: ascii = 8; return true;
     case SDLK_TAB: ascii = 9; return true;
@@ -23,7 +24,10 @@ inline bool map_special_key(SDL_Keycode key, int& ascii, int& scan)
     case SDLK_INSERT: scan = 0x52; return true;
     case SDLK_DELETE: scan = 0x53; return true;
     default:
-        if (key >= SDLK_F1 && key <= SDLK_F10) { scan = 0x3B + (key - SDLK_F1); return true; }
+        if (key >= SDLK_F1 && key <= SDLK_F10) {
+            scan = 0x3B + (key - SDLK_F1);
+            return true;
+        }
         return false;
     }
 }

@@ -12,7 +12,7 @@ namespace {
 // on the program (one stuck in a loop that never waits).
 constexpr double kHostLimit = 120.0;
 constexpr uint64_t kIdleStep = Clock::kHz / 1000;   // 1 ms
-}  // namespace
+}   // namespace
 
 MachineConfig test_config(const std::string& start_dir)
 {

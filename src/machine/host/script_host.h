@@ -41,7 +41,7 @@ public:
 
     // Input, as a user gives it.
     void move(int x, int y);
-    void press(int buttons = 1);      // bit 0 left, bit 1 right
+    void press(int buttons = 1);   // bit 0 left, bit 1 right
     void release(int buttons = 3);
     // Move, let the program settle, press and release at once, let it
     // settle. Throws std::runtime_error when the program neither comes to
@@ -62,17 +62,17 @@ public:
     // Runs `fn` on the test's thread while the program is parked at a
     // machine call, so that it may read or change program state.
     void hold(const std::function<void()>& fn);
-    double now();                     // machine seconds since power-on
+    double now();   // machine seconds since power-on
 
     // Output.
     uint8_t pixel(int x, int y);
-    std::vector<uint8_t> screen();                 // 640 x 480 palette indices
+    std::vector<uint8_t> screen();   // 640 x 480 palette indices
     bool save_png(const std::string& path);
-    std::string output();                          // console text so far, as the program wrote it
-    std::string terminal_output();                 // what standard output got of it so far
+    std::string output();            // console text so far, as the program wrote it
+    std::string terminal_output();   // what standard output got of it so far
     bool exited();
-    int exit_status();                             // -1 while running
-    std::vector<TickLevels> audio();               // every tick since start or clear_audio()
+    int exit_status();                 // -1 while running
+    std::vector<TickLevels> audio();   // every tick since start or clear_audio()
     void clear_audio();
 
 private:

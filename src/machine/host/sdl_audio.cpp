@@ -11,7 +11,7 @@ void fill(void* user, Uint8* stream, int len)
 {
     static_cast<AudioRing*>(user)->pull(reinterpret_cast<int16_t*>(stream), len / 4);
 }
-}  // namespace
+}   // namespace
 
 SdlAudio::SdlAudio(AudioRing& ring) : ring_(ring) {}
 
@@ -28,7 +28,8 @@ bool SdlAudio::open()
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool disk = driver && std::strcmp(driver, "disk") == 0;
     if (!driver || std::strcmp(driver, "dummy") == 0) {
-        error_ = driver ? std::string("no sound card (audio driver ") + driver + ")" : "no sound card (no audio driver)";
+        error_ =
+            driver ? std::string("no sound card (audio driver ") + driver + ")" : "no sound card (no audio driver)";
         close();
         return false;
     }

@@ -168,7 +168,7 @@ void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& ind
     }
 }
 
-}  // namespace
+}   // namespace
 
 int run_in_window(void (*program)(), const MachineConfig& config)
 {

@@ -38,7 +38,7 @@ bool software_gl(SDL_Renderer* renderer)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 WindowPicture::~WindowPicture() { close(); }
 

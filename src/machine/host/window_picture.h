@@ -28,7 +28,7 @@ public:
 
     // False when the window can show nothing; error() says why.
     bool open(SDL_Window* window);
-    void close();                        // before the window goes
+    void close();   // before the window goes
     const std::string& error() const { return error_; }
     bool uses_renderer() const { return renderer_ != nullptr; }
 
@@ -44,21 +44,21 @@ public:
     void to_window(int x, int y, int& window_x, int& window_y) const;
 
 private:
-    void place();                                  // scale and offset for the window's size
+    void place();                                             // scale and offset for the window's size
     void present(int left, int top, int right, int bottom);   // a changed rectangle, inclusive
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    SDL_Surface* surface_ = nullptr;     // the window's framebuffer (no renderer)
+    SDL_Surface* surface_ = nullptr;   // the window's framebuffer (no renderer)
     // A frame is kept as colour codes: the 16 palette colours, then the
     // cursor's black and white.
     static constexpr uint8_t kCursorBlack = 16, kCursorWhite = 17;
-    uint32_t argb_[18] = {};             // each code as ARGB (the renderer's texture)
-    uint32_t native_[18] = {};           // and in the framebuffer's own format
+    uint32_t argb_[18] = {};     // each code as ARGB (the renderer's texture)
+    uint32_t native_[18] = {};   // and in the framebuffer's own format
     std::string error_;
     int scale_ = 1, left_ = 0, top_ = 0;
-    std::vector<uint8_t> frame_, shown_;    // colour codes, W x H
-    std::vector<uint32_t> staging_;         // a changed rectangle in ARGB
+    std::vector<uint8_t> frame_, shown_;   // colour codes, W x H
+    std::vector<uint32_t> staging_;        // a changed rectangle in ARGB
     bool shown_any_ = false;
 };

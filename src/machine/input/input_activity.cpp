@@ -79,8 +79,8 @@ uint64_t InputActivity::idle_polls() const
 bool InputActivity::wait_idle(uint64_t polls, double timeout_seconds, const std::function<bool()>& give_up)
 {
     using clock = std::chrono::steady_clock;
-    auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
-                                       std::chrono::duration<double>(timeout_seconds));
+    auto deadline =
+        clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(timeout_seconds));
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (idle_polls_locked() >= polls) return true;

@@ -23,8 +23,8 @@ public:
     // Program side. key_available() waits about 1 ms when nothing is waiting
     // (so polling loops do not burn a core) and answers at once otherwise.
     bool key_available();
-    int read_key();          // waits for a key when none is waiting
-    void clear();            // drops every waiting key
+    int read_key();   // waits for a key when none is waiting
+    void clear();     // drops every waiting key
 
     InputActivity& activity() { return activity_; }
 
@@ -40,6 +40,6 @@ private:
     InputActivity activity_;
     std::mutex mutex_;
     std::deque<Stroke> buffer_;
-    int pending_scan_ = -1;  // second half of an extended key already read once
+    int pending_scan_ = -1;   // second half of an extended key already read once
     bool shift_left_ = false, shift_right_ = false;
 };

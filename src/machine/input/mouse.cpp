@@ -4,13 +4,8 @@
 #include <utility>
 
 Mouse::Mouse(Clock& clock, const MachineConfig& config, InputActivity& activity)
-    : clock_(clock),
-      activity_(activity),
-      present_(config.mouse_present),
-      max_y_(config.ega_display ? 349 : 479),
-      host_x_(320),
-      host_y_(max_y_ / 2),
-      range_max_y_(max_y_)
+    : clock_(clock), activity_(activity), present_(config.mouse_present), max_y_(config.ega_display ? 349 : 479),
+      host_x_(320), host_y_(max_y_ / 2), range_max_y_(max_y_)
 {
 }
 

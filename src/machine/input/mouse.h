@@ -22,24 +22,24 @@
 
 class Mouse {
 public:
-    static constexpr double POLL_WAIT = 0.001;      // machine seconds
+    static constexpr double POLL_WAIT = 0.001;   // machine seconds
     static constexpr double REPEAT_DELAY = 0.400;
     static constexpr double REPEAT_INTERVAL = 0.050;
 
     Mouse(Clock& clock, const MachineConfig& config, InputActivity& activity);
 
     // Program side: the driver functions.
-    int reset(int* buttons);                 // fn 0
-    void show_cursor();                      // fn 1
-    void hide_cursor();                      // fn 2
-    mouse::Status status();                  // fn 3, paced
-    void set_position(int x, int y);         // fn 4
-    void set_horizontal_range(int min, int max);  // fn 7
-    void set_vertical_range(int min, int max);    // fn 8
+    int reset(int* buttons);                       // fn 0
+    void show_cursor();                            // fn 1
+    void hide_cursor();                            // fn 2
+    mouse::Status status();                        // fn 3, paced
+    void set_position(int x, int y);               // fn 4
+    void set_horizontal_range(int min, int max);   // fn 7
+    void set_vertical_range(int min, int max);     // fn 8
 
     // Host side (any thread).
     void host_motion(int x, int y);
-    void host_buttons(int mask);             // bit 0 left, bit 1 right
+    void host_buttons(int mask);   // bit 0 left, bit 1 right
     // Called on the program thread when the program moves the pointer (fn 4,
     // reset), so that the host pointer follows.
     void on_warp(std::function<void(int x, int y)> hook);
@@ -50,7 +50,7 @@ public:
         int x, y;
     };
     Cursor cursor() const;
-    uint64_t cursor_changes() const;         // rises whenever cursor() may differ
+    uint64_t cursor_changes() const;   // rises whenever cursor() may differ
 
 private:
     struct Report {
@@ -58,7 +58,7 @@ private:
         bool operator==(const Report&) const = default;
     };
     Report report_locked() const;
-    void place_locked(int x, int y);         // the program moves the pointer
+    void place_locked(int x, int y);   // the program moves the pointer
     void warp(int x, int y);
 
     Clock& clock_;
@@ -67,14 +67,14 @@ private:
     const int max_y_;
     mutable std::mutex mutex_;
     std::function<void(int, int)> warp_hook_;
-    int host_x_ = 0, host_y_ = 0;            // where the host pointer is
+    int host_x_ = 0, host_y_ = 0;   // where the host pointer is
     int min_x_ = 0, max_x_ = 639, min_y_ = 0, range_max_y_ = 479;
-    int buttons_ = 0;                        // held now
-    int pressed_ = 0;                        // pressed since the last read
-    bool dirty_ = true;                      // host input since the last read
+    int buttons_ = 0;     // held now
+    int pressed_ = 0;     // pressed since the last read
+    bool dirty_ = true;   // host input since the last read
     Report last_{0, 0, 0};
     uint64_t keys_seen_ = 0;
-    uint64_t next_repeat_ = 0;              // cycles
-    int cursor_level_ = -1;                  // visible at 0, as the driver counts
+    uint64_t next_repeat_ = 0;                  // cycles
+    int cursor_level_ = -1;                     // visible at 0, as the driver counts
     std::atomic<uint64_t> cursor_changes_{0};   // read without the lock
 };
