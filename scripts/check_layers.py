@@ -39,7 +39,9 @@ RULES = {
     "machine/host": ["machine", "machine/graphics", "machine/host/program_runner"],
     # The program: each subsystem over the ones below it, and of the machine
     # only what machine/machine.h offers.
-    "core": ["machine/machine.h"],
+    # The effects' descriptions are plain data, no calls: the menu tables
+    # and the remembered effect values of core read them.
+    "core": ["machine/machine.h", "effects/effect_descriptions.h"],
     "files": ["core", "machine/machine.h"],
     "playback": ["core", "machine/machine.h"],
     "effects": ["core", "files", "playback", "machine/machine.h"],

@@ -1,5 +1,7 @@
 #include "core/effect_parameters.h"
 
+#include "effects/effect_descriptions.h"
+
 int echo_time;
 int clip_level;
 int amplify_level;
@@ -11,14 +13,14 @@ int fade_point;
 
 void reset_effect_parameters()
 {
-    echo_time = 10;
-    clip_level = 64;
-    amplify_level = 10;
-    chorus_level = 25;
-    distort_step = 3;
-    flange_amount = 25;
-    limit_level = 15;
-    fade_point = 75;
+    echo_time = echo_effect.dialog.initial;
+    clip_level = clipping_effect.dialog.initial;
+    amplify_level = amplitude_effect.dialog.initial;
+    chorus_level = chorus_effect.dialog.initial;
+    distort_step = distortion_effect.dialog.initial;
+    flange_amount = flange_effect.dialog.initial;
+    limit_level = limiter_effect.dialog.initial;
+    fade_point = fadeout_effect.dialog.initial;
 }
 
 namespace {

@@ -4,11 +4,16 @@
 #include "core/screen.h"
 #include "core/state.h"
 
-bool menu_step(mouse::Status& m, int buttons)
+bool mouse_changed(mouse::Status& m, int buttons)
 {
     m = mouse::status();
     check_for_scroll(m.x, m.y, m.buttons);
-    if (m.x == old_x && m.y == old_y && !(m.buttons & buttons)) return false;
+    return m.x != old_x || m.y != old_y || (m.buttons & buttons);
+}
+
+bool menu_step(mouse::Status& m, int buttons)
+{
+    if (!mouse_changed(m, buttons)) return false;
     mouse_spot(old_x, old_y);
     old_x = m.x;
     old_y = m.y;

@@ -12,6 +12,11 @@
 // there.
 bool menu_step(mouse::Status& m, int buttons);
 
+// The first half of menu_step: reads the mouse into `m` and lets the
+// position bar follow a drag; false when the mouse has not moved from
+// old_x, old_y and none of `buttons` is down. The pointer is left as it is.
+bool mouse_changed(mouse::Status& m, int buttons);
+
 // Reads the mouse and moves the pointer to it when it has moved.
 mouse::Status follow_pointer();
 

@@ -3,6 +3,9 @@
 #pragma once
 
 void messages(int group, int mode);
+// The row of the first item of panel `group` (1 to 6, as messages takes
+// them); each further item is ten rows down.
+int panel_top(int group);
 void mouse_spot(int x, int y);
 void wait_for_release();
 void set_mouse_main_window();

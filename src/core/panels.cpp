@@ -26,6 +26,11 @@ const Panel* panel(int group)
     return &panels[group - 1];
 }
 
+}   // namespace
+
+int panel_top(int group) { return panel(group)->y0; }
+
+namespace {
 // The sample directory is drawn from x 200 on the configuration panel. A
 // host directory can be long: the drawn copy stops inside the panel's
 // right border, showing the end of the path.

@@ -4,6 +4,7 @@
 
 #include "core/effect_parameters.h"
 #include "core/patch_settings.h"
+#include "effects/effect_descriptions.h"
 
 uint8_t* edit_buffer = nullptr;
 uint8_t* temp_buffer_1 = nullptr;
@@ -68,12 +69,30 @@ const char* orders_1[] = {"Load file", "Save file",   "Configure...",      "\x11
                           "Edit...",   "Play sample", "Whole sample view", "Quit",          "@"};
 const char* edit_notes[] = {"Play sample", "FX...",     "Patches...", "Redraw", "Edit...",
                             "New wave",    "Free form", "Mix..",      "Quit",   "@"};
-const char* fx_notes[] = {"Play sample", "Chorus...",    "Echo...",  "Reverse", "Smooth",
-                          "Clipping...", "Amplitude...", "Compress", "Expand",  "UNDO",
-                          "More FX",     "Quit",         "@"};
-const char* more_fx_notes[] = {"Play Sample",   "Noise",       "Flange...", "Limiter...",
-                               "Distortion...", "Fade Out...", "Slewer...", "??????...",
-                               "UNDO",          "Quit",        "@"};
+const char* fx_notes[] = {"Play sample",
+                          chorus_effect.menu_text,
+                          echo_effect.menu_text,
+                          reverse_effect.menu_text,
+                          smooth_effect.menu_text,
+                          clipping_effect.menu_text,
+                          amplitude_effect.menu_text,
+                          compress_effect.menu_text,
+                          expand_effect.menu_text,
+                          "UNDO",
+                          "More FX",
+                          "Quit",
+                          "@"};
+const char* more_fx_notes[] = {"Play Sample",
+                               noise_effect.menu_text,
+                               flange_effect.menu_text,
+                               limiter_effect.menu_text,
+                               distortion_effect.menu_text,
+                               fadeout_effect.menu_text,
+                               slewer_effect.menu_text,
+                               "??????...",
+                               "UNDO",
+                               "Quit",
+                               "@"};
 const char* math_notes[] = {"Play sample", "Whole sample view", "Create Sample", "Quit", "@"};
 const char* options[] = {"Current configuration:",
                          "Sample path......",

@@ -7,6 +7,7 @@
 
 #include "config/config_file.h"
 #include "config/config_menu.h"
+#include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
@@ -77,8 +78,8 @@ void restore_start_directory()
     dos::ch_dir("\\" + std::string(orig_dir));
 }
 
-// One main-menu band: rows y0 to y0 + 6 of an entry, both included.
-bool in_band(int y, int y0) { return y >= y0 && y <= y0 + 6; }
+// One main-menu band: rows top to top + 6 of an entry.
+bool in_main_band(int y, int top) { return in_band(y, top, 6); }
 
 }   // namespace
 
@@ -99,28 +100,29 @@ void zeb_main()
     while (kb::key_available()) kb::read_key();
 
     while (key != 999) {
-        mouse::Status m = mouse::status();
-        check_for_scroll(m.x, m.y, m.buttons);
-        if (m.x == old_x && m.y == old_y && !(m.buttons & 1)) continue;
+        // Unlike the other menus, old_x and old_y take the position only
+        // after the command, whatever the command left in them.
+        mouse::Status m;
+        if (!mouse_changed(m, 1)) continue;
         mouse_spot(old_x, old_y);
         if ((m.buttons & 1) && m.x > 20 && m.x < 180) {
-            if (in_band(m.y, 295)) {
+            if (in_main_band(m.y, 295)) {
                 messages(1, 0);
                 wait_for_release();
                 load_file();
                 messages(1, 1);
             }
-            if (in_band(m.y, 305) && length != 0) save_file();
-            if (in_band(m.y, 315)) configure();
-            if (in_band(m.y, 325)) shift_left();
-            if (in_band(m.y, 335)) shift_right();
-            if (in_band(m.y, 345)) {
+            if (in_main_band(m.y, 305) && length != 0) save_file();
+            if (in_main_band(m.y, 315)) configure();
+            if (in_main_band(m.y, 325)) shift_left();
+            if (in_main_band(m.y, 335)) shift_right();
+            if (in_main_band(m.y, 345)) {
                 wait_for_release();
                 edit_wave();
             }
-            if (in_band(m.y, 355) && length != 0) play_sample();
-            if (in_band(m.y, 365)) whole_view();
-            if (in_band(m.y, 375)) key = sure();
+            if (in_main_band(m.y, 355) && length != 0) play_sample();
+            if (in_main_band(m.y, 365)) whole_view();
+            if (in_main_band(m.y, 375)) key = sure();
         }
         mouse_spot(m.x, m.y);
         old_x = m.x;

@@ -1,6 +1,6 @@
-// The whole editor on the scripted host, started in a start directory whose
-// zeb.cfg points at a sample directory of the test's own, with the clicks
-// that reach the effect menus and their dialogs.
+// The whole editor on the scripted host (the rig of tests/support), started
+// in a start directory whose zeb.cfg points at a sample directory of the
+// test's own, with the clicks that reach the effect menus and their dialogs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,19 +10,33 @@
 #include <string>
 #include <vector>
 
+#include "../support/editor_rig.h"
+#include "../support/temp_tree.h"
 #include "machine/host/script_host.h"
 
 namespace fs = std::filesystem;
 
-// Hit points: one x inside every menu's hit test, and each item's row.
-constexpr int MENU_X = 60;
-constexpr int MAIN_LOAD = 298, MAIN_PAN_RIGHT = 338, MAIN_EDIT = 348;
-constexpr int EDIT_FX = 318, EDIT_MIX = 378, EDIT_QUIT = 388;
-constexpr int FX_PLAY = 318, FX_CHORUS = 328, FX_ECHO = 338, FX_REVERSE = 348, FX_SMOOTH = 358, FX_CLIPPING = 368,
-              FX_AMPLITUDE = 378, FX_COMPRESS = 388, FX_EXPAND = 398, FX_UNDO = 408, FX_MORE = 418, FX_QUIT = 428;
-constexpr int MORE_NOISE = 338, MORE_FLANGE = 348, MORE_LIMITER = 358, MORE_DISTORTION = 368, MORE_FADE = 378,
-              MORE_SLEWER = 388, MORE_UNKNOWN = 398, MORE_UNDO = 408, MORE_QUIT = 418;
-inline int chooser_row_y(int r) { return 298 + 10 * r; }
+// Hit points: one x inside every menu's hit test, and each item's row, from
+// the menus' own tables (support/editor_rig.h).
+using rig::Menu;
+using rig::MENU_X;
+inline const int MAIN_LOAD = rig::menu_y(Menu::main, "Load"), MAIN_PAN_RIGHT = rig::menu_y(Menu::main, "right"),
+                 MAIN_EDIT = rig::menu_y(Menu::main, "Edit");
+inline const int EDIT_FX = rig::menu_y(Menu::edit, "FX"), EDIT_MIX = rig::menu_y(Menu::edit, "Mix"),
+                 EDIT_QUIT = rig::menu_y(Menu::edit, "Quit");
+inline const int FX_PLAY = rig::menu_y(Menu::fx, 0), FX_CHORUS = rig::menu_y(Menu::fx, "Chorus"),
+                 FX_ECHO = rig::menu_y(Menu::fx, "Echo"), FX_REVERSE = rig::menu_y(Menu::fx, "Reverse"),
+                 FX_SMOOTH = rig::menu_y(Menu::fx, "Smooth"), FX_CLIPPING = rig::menu_y(Menu::fx, "Clipping"),
+                 FX_AMPLITUDE = rig::menu_y(Menu::fx, "Amplitude"), FX_COMPRESS = rig::menu_y(Menu::fx, "Compress"),
+                 FX_EXPAND = rig::menu_y(Menu::fx, "Expand"), FX_UNDO = rig::menu_y(Menu::fx, "UNDO"),
+                 FX_MORE = rig::menu_y(Menu::fx, "More"), FX_QUIT = rig::menu_y(Menu::fx, "Quit");
+inline const int MORE_NOISE = rig::menu_y(Menu::more_fx, "Noise"), MORE_FLANGE = rig::menu_y(Menu::more_fx, "Flange"),
+                 MORE_LIMITER = rig::menu_y(Menu::more_fx, "Limiter"),
+                 MORE_DISTORTION = rig::menu_y(Menu::more_fx, "Distortion"),
+                 MORE_FADE = rig::menu_y(Menu::more_fx, "Fade"), MORE_SLEWER = rig::menu_y(Menu::more_fx, "Slewer"),
+                 MORE_UNKNOWN = rig::menu_y(Menu::more_fx, "??????"), MORE_UNDO = rig::menu_y(Menu::more_fx, "UNDO"),
+                 MORE_QUIT = rig::menu_y(Menu::more_fx, "Quit");
+using rig::chooser_row_y;
 
 // A raw file that loads as `samples` samples stepping by 37 (all but the
 // file's last byte are loaded).
@@ -32,7 +46,8 @@ inline std::vector<uint8_t> ramp_file(unsigned samples)
     for (unsigned i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37);
     return b;
 }
-constexpr int CHOOSER_QUIT_X = 30, CHOOSER_QUIT_Y = 422;
+using rig::CHOOSER_QUIT_X;
+using rig::CHOOSER_QUIT_Y;
 
 // One parameter dialog as its caller opens it.
 struct Dialog {
@@ -52,7 +67,6 @@ extern const Dialog ECHO_DIALOG, CLIP_DIALOG, AMPLITUDE_DIALOG, CHORUS_DIALOG, D
 class FxTest : public ::testing::Test {
 protected:
     FxTest();
-    ~FxTest() override;
 
     // Writes zeb.cfg (sample mode, extension, sample directory) and starts
     // the editor past its title screen, at the main menu.
@@ -80,6 +94,7 @@ protected:
     std::string text_at(int x, int y, int chars, int color);
     bool driver_cursor_shown();
 
-    fs::path root, start, samples;
+    TempTree tree{"zeb_fx"};
+    fs::path start, samples;
     std::unique_ptr<ScriptHost> host;
 };

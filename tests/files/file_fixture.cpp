@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/graphics/bitmap_font.h"
+#include "../support/screen_pixels.h"
 #include "machine/host/script_host.h"
 
 namespace {
@@ -63,24 +63,7 @@ std::string soxi(const std::string& option, const fs::path& path)
 
 std::string screen_text(ScriptHost& host, int x, int y, int color, int chars)
 {
-    std::string out;
-    for (int k = 0; k < chars; ++k) {
-        uint8_t rows[bitmap_font::HEIGHT] = {};
-        for (int r = 0; r < bitmap_font::HEIGHT; ++r)
-            for (int c = 0; c < bitmap_font::WIDTH; ++c)
-                if (host.pixel(x + 8 * k + c, y + r) == (color & 15)) rows[r] |= uint8_t(0x80 >> c);
-        char found = '?';
-        for (int ch = 0x20; ch < 0x7F; ++ch) {
-            const uint8_t* g = bitmap_font::glyph(static_cast<unsigned char>(ch));
-            bool same = true;
-            for (int r = 0; r < bitmap_font::HEIGHT && same; ++r) same = g[r] == rows[r];
-            if (same) {
-                found = static_cast<char>(ch);
-                break;
-            }
-        }
-        out += found;
-    }
+    std::string out = text_at(host.screen(), x, y, chars, color);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/menus.h"
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "startup/zeb_main.h"
@@ -72,15 +73,18 @@ inline void launch(std::unique_ptr<ScriptHost>& host, const std::filesystem::pat
 }
 
 // Menus whose items come from the program's tables (core/state.h). An
-// item's row is its panel's first row, as panels.cpp and the device menu
-// draw them, plus ten per item; the point is inside the item's hit band.
+// item's row is its panel's first row (core/panels.cpp; the device menu's
+// from config/dac_config.cpp) plus ten per item; the point is inside the
+// item's hit band.
 enum class Menu { main, edit, fx, more_fx, patch, configure, device };
 constexpr int MENU_X = 60;   // inside every one of these menus' hit columns
 
 inline int menu_y(Menu menu, int index)
 {
-    static constexpr int top[] = {295, 305, 315, 325, 290, 360, 315};
-    return top[static_cast<int>(menu)] + 10 * index + 3;
+    static constexpr int panel_of[] = {1, 2, 3, 6, 4, 5};   // messages' group of each menu
+    constexpr int DEVICE_TOP = 315;
+    const int top = menu == Menu::device ? DEVICE_TOP : panel_top(panel_of[static_cast<int>(menu)]);
+    return top + 10 * index + 3;
 }
 
 // The row of the one item whose text contains `item`.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "machine/graphics/bitmap_font.h"
 #include "machine/graphics/graphics.h"
 #include "machine/machine.h"
 
@@ -91,4 +93,29 @@ inline void expect_filled(const std::vector<uint8_t>& s, const Area& a, int colo
     const int all = (a.right - a.left + 1) * (a.bottom - a.top + 1);
     EXPECT_EQ(count_color(s, a, color), all)
         << "area " << a.left << "," << a.top << "-" << a.right << "," << a.bottom << " in colour " << color;
+}
+
+// Reads `chars` characters of the 8 x 8 font drawn in `color` at (x, y): a
+// cell with no pixel of that colour reads as a blank, one that matches no
+// glyph as '?'.
+inline std::string text_at(const std::vector<uint8_t>& screen, int x, int y, int chars, int color)
+{
+    std::string out;
+    for (int c = 0; c < chars; ++c) {
+        uint8_t rows[bitmap_font::HEIGHT] = {};
+        for (int r = 0; r < bitmap_font::HEIGHT; ++r)
+            for (int b = 0; b < bitmap_font::WIDTH; ++b)
+                if ((screen[(y + r) * 640 + x + 8 * c + b] & 15) == (color & 15))
+                    rows[r] = static_cast<uint8_t>(rows[r] | (0x80 >> b));
+        char found = '?';
+        for (int ch = 32; ch < 127; ++ch) {
+            const uint8_t* g = bitmap_font::glyph(static_cast<unsigned char>(ch));
+            if (std::equal(rows, rows + bitmap_font::HEIGHT, g)) {
+                found = static_cast<char>(ch);
+                break;
+            }
+        }
+        out += found;
+    }
+    return out;
 }

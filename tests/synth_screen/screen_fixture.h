@@ -12,7 +12,7 @@
 
 #include "../support/editor_rig.h"
 #include "core/state.h"
-#include "machine/graphics/bitmap_font.h"
+#include "../support/screen_pixels.h"
 #include "machine/host/script_host.h"
 #include "synth/patch_state.h"
 
@@ -51,30 +51,8 @@ protected:
         ASSERT_TRUE(host->wait_idle());
     }
 
-    // Reads `chars` characters of the 8 x 8 font drawn in `color` at (x, y):
-    // a cell with no pixel of that colour reads as a blank, one that matches
-    // no glyph as '?'.
-    std::string text_at(int x, int y, int chars, int color)
-    {
-        const std::vector<uint8_t> s = host->screen();
-        std::string out;
-        for (int c = 0; c < chars; ++c) {
-            uint8_t rows[8] = {};
-            for (int r = 0; r < 8; ++r)
-                for (int b = 0; b < 8; ++b)
-                    if ((s[(y + r) * 640 + x + 8 * c + b] & 15) == (color & 15)) rows[r] |= 0x80 >> b;
-            char found = '?';
-            for (int ch = 32; ch < 127; ++ch) {
-                const uint8_t* g = bitmap_font::glyph(static_cast<unsigned char>(ch));
-                if (std::equal(rows, rows + 8, g)) {
-                    found = static_cast<char>(ch);
-                    break;
-                }
-            }
-            out += found;
-        }
-        return out;
-    }
+    // The font's text in `color` at (x, y), `chars` characters (support/screen_pixels.h).
+    std::string text_at(int x, int y, int chars, int color) { return ::text_at(host->screen(), x, y, chars, color); }
 
     // Rows of column x between top and bottom that hold `color`.
     std::vector<int> rows_in_column(int x, int top, int bottom, int color)
