@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzz::fresh_state();
     Machine& m = fuzz::machine();
-    m.console.clear_captured();
+    m.dos.console.clear_captured();
     const auto path = fuzz::scratch() / "zeb.cfg";
     std::filesystem::remove(path);
     if (!missing) fuzz::write_file(path, file);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto_config();
     check_usable(sound_blaster);
-    const std::string said = m.console.captured();
+    const std::string said = m.dos.console.captured();
     if (missing) {
         fuzz::check(said == "error opening ZEB.CFG", "no message for a missing file");
         Settings expected = initial;
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Written and read again, the settings come back as they were.
     const Settings read = settings();
     write_config();
-    fuzz::check(m.console.captured().empty(), "writing failed");
+    fuzz::check(m.dos.console.captured().empty(), "writing failed");
     fuzz::fresh_state();
     sb_port = sound_blaster ? 0x220 : 0;
     auto_config();

@@ -16,6 +16,7 @@
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "reference_match.h"
+#include "support/dos_paths.h"
 #include "support/root_reading.h"
 
 namespace fuzz {
@@ -103,16 +104,7 @@ Rig& rig()
 Machine& machine() { return *rig().machine; }
 const std::filesystem::path& scratch() { return rig().dir; }
 
-std::string dos_dir(const std::filesystem::path& host)
-{
-    std::string out;
-    for (const auto& part : std::filesystem::absolute(host).lexically_normal().relative_path()) {
-        if (part.empty()) continue;
-        if (!out.empty()) out += '\\';
-        out += part.string();
-    }
-    return out;
-}
+std::string dos_dir(const std::filesystem::path& host) { return dos_paths::dos_dir(host); }
 
 void fresh_state()
 {

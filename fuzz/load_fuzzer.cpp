@@ -130,7 +130,7 @@ void run(const uint8_t* data, size_t size)
     std::memset(wav_header, 0x5A, sizeof wav_header - 1);
     std::string header_before(wav_header, sizeof wav_header);
 
-    fuzz::machine().console.clear_captured();
+    fuzz::machine().dos.console.clear_captured();
     fuzz::click_chooser_row(row);
     load_file();
 
@@ -158,7 +158,7 @@ void run(const uint8_t* data, size_t size)
         const size_t n = d.samples.size();
         fuzz::check(length == n, "decoded length " + std::to_string(length) + ", expected " + std::to_string(n));
         fuzz::check(n <= TAKE_MAX && (!d.cut || n == TAKE_MAX), "more than 65,530 samples, or cut short of them");
-        const bool told = fuzz::machine().console.captured().find(": cut to 5.49 seconds\n") != std::string::npos;
+        const bool told = fuzz::machine().dos.console.captured().find(": cut to 5.49 seconds\n") != std::string::npos;
         fuzz::check(told == d.cut, "the cut message does not match the cut");
         fuzz::check(name == smp_name && wave_pos == 0, "name or position not set");
         fuzz::check(n == 0 || std::memcmp(smp_wave, d.samples.data(), n) == 0,

@@ -42,62 +42,62 @@ uint16_t peek_word(uint16_t segment, uint16_t offset)
 
 // ------------------------------------------------------------ DOS services
 namespace dos {
-int get_disk() { return the_machine().files.get_disk(); }
-int set_disk(int drive) { return the_machine().files.set_disk(drive); }
-std::string get_cur_dir(int drive) { return the_machine().files.get_cur_dir(drive); }
-std::string get_cwd() { return the_machine().files.get_cwd(); }
-int ch_dir(const std::string& path) { return the_machine().files.ch_dir(path); }
+int get_disk() { return the_machine().dos.files.get_disk(); }
+int set_disk(int drive) { return the_machine().dos.files.set_disk(drive); }
+std::string get_cur_dir(int drive) { return the_machine().dos.files.get_cur_dir(drive); }
+std::string get_cwd() { return the_machine().dos.files.get_cwd(); }
+int ch_dir(const std::string& path) { return the_machine().dos.files.ch_dir(path); }
 
 int find_first(const std::string& pattern, FindData& found, int attrib)
 {
-    return the_machine().files.find_first(pattern, found, attrib);
+    return the_machine().dos.files.find_first(pattern, found, attrib);
 }
-int find_next(FindData& found) { return the_machine().files.find_next(found); }
+int find_next(FindData& found) { return the_machine().dos.files.find_next(found); }
 
-int open(const std::string& path, int mode) { return the_machine().files.open(path, mode); }
-int create_temp(std::string& path) { return the_machine().files.create_temp(path); }
-long read(int handle, void* buffer, long count) { return the_machine().files.read(handle, buffer, count); }
-long write(int handle, const void* buffer, long count) { return the_machine().files.write(handle, buffer, count); }
-int get_byte(int handle) { return the_machine().files.get_byte(handle); }
-long file_length(int handle) { return the_machine().files.file_length(handle); }
-int close(int handle) { return the_machine().files.close(handle); }
-int rename(const std::string& from, const std::string& to) { return the_machine().files.rename(from, to); }
-int remove(const std::string& path) { return the_machine().files.remove(path); }
-int last_error() { return the_machine().files.last_error(); }
+int open(const std::string& path, int mode) { return the_machine().dos.files.open(path, mode); }
+int create_temp(std::string& path) { return the_machine().dos.files.create_temp(path); }
+long read(int handle, void* buffer, long count) { return the_machine().dos.files.read(handle, buffer, count); }
+long write(int handle, const void* buffer, long count) { return the_machine().dos.files.write(handle, buffer, count); }
+int get_byte(int handle) { return the_machine().dos.files.get_byte(handle); }
+long file_length(int handle) { return the_machine().dos.files.file_length(handle); }
+int close(int handle) { return the_machine().dos.files.close(handle); }
+int rename(const std::string& from, const std::string& to) { return the_machine().dos.files.rename(from, to); }
+int remove(const std::string& path) { return the_machine().dos.files.remove(path); }
+int last_error() { return the_machine().dos.files.last_error(); }
 
 Time get_time()
 {
     Machine& m = the_machine();
     m.sync(false);
-    return m.files.get_time();
+    return m.dos.time.get_time();
 }
-void set_time(const Time& t) { the_machine().files.set_time(t); }
-void delay(unsigned milliseconds) { the_machine().files.delay(milliseconds); }
-void sleep(unsigned seconds) { the_machine().files.sleep(seconds); }
-long calendar_time() { return the_machine().files.calendar_time(); }
+void set_time(const Time& t) { the_machine().dos.time.set_time(t); }
+void delay(unsigned milliseconds) { the_machine().dos.time.delay(milliseconds); }
+void sleep(unsigned seconds) { the_machine().dos.time.sleep(seconds); }
+long calendar_time() { return the_machine().dos.time.calendar_time(); }
 
-void* far_malloc(unsigned long size) { return the_machine().far_memory.far_malloc(size); }
-void far_free(void* block) { the_machine().far_memory.far_free(block); }
-unsigned long far_core_left() { return the_machine().far_memory.far_core_left(); }
+void* far_malloc(unsigned long size) { return the_machine().dos.far_memory.far_malloc(size); }
+void far_free(void* block) { the_machine().dos.far_memory.far_free(block); }
+unsigned long far_core_left() { return the_machine().dos.far_memory.far_core_left(); }
 
-void harderr(CriticalHandler handler) { the_machine().files.harderr(handler); }
-void hardretn(int code) { the_machine().files.hardretn(code); }
+void harderr(CriticalHandler handler) { the_machine().dos.files.harderr(handler); }
+void hardretn(int code) { the_machine().dos.files.hardretn(code); }
 
 [[noreturn]] void exit(int status) { throw MachineHalt{status}; }
 
-void cputs(const std::string& text) { the_machine().console.cputs(text); }
+void cputs(const std::string& text) { the_machine().dos.console.cputs(text); }
 
 void cprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    the_machine().console.vcprintf(format, args);
+    the_machine().dos.console.vcprintf(format, args);
     va_end(args);
 }
 }   // namespace dos
 
 // ---------------------------------------------------- run-time mathematics
 namespace rt {
-void srand(unsigned seed) { the_machine().random.srand(seed); }
-int rand() { return the_machine().random.rand(); }
+void srand(unsigned seed) { the_machine().dos.random.srand(seed); }
+int rand() { return the_machine().dos.random.rand(); }
 }   // namespace rt

@@ -28,8 +28,7 @@ Machine::Machine(const MachineConfig& cfg)
       graphics(cfg.ega_display, cfg.graphics_fails), ports(), interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
       timer(ports), port61(ports), lpt1(ports, 0x378), lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
       sound_blaster(ports, cfg.sound_blaster_port), ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
-      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), files(cfg, clock, bios),
-      far_memory(cfg.far_memory_bytes), console()
+      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), dos(cfg, clock, bios)
 {
     ticks.set_on_tick([this] { bios.tick(); });
     set_rest_batch(kHostBatch);
@@ -38,7 +37,7 @@ Machine::Machine(const MachineConfig& cfg)
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;
     });
-    console.set_screen_hook([this](const std::string& text) {
+    dos.console.set_screen_hook([this](const std::string& text) {
         if (graphics.graphics_on()) graphics.console_write(text);
     });
 }

@@ -18,10 +18,7 @@
 #include "machine/devices/system_port.h"
 #include "machine/devices/tick_engine.h"
 #include "machine/devices/timer_chip.h"
-#include "machine/dos/console.h"
-#include "machine/dos/dos_files.h"
-#include "machine/dos/far_memory.h"
-#include "machine/dos/random.h"
+#include "machine/dos/dos_services.h"
 #include "machine/graphics/graphics.h"
 #include "machine/input/keyboard.h"
 #include "machine/input/mouse.h"
@@ -50,10 +47,7 @@ public:
     TickEngine ticks;
     Keyboard keyboard;
     Mouse mouse;
-    DosFiles files;
-    FarMemory far_memory;
-    Console console;
-    Random random;
+    DosServices dos;
 
     // What a host does with the machine, whatever its devices are.
     void host_mouse_motion(int x, int y);

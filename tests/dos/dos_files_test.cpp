@@ -227,7 +227,7 @@ TEST_F(FileTree, TemporaryNameIsAddedToTheDirectoryAsGiven)
 TEST_F(FileTree, TwoWritersInOneDirectoryKeepTheirOwnBytes)
 {
     // A second editor on the same directory, drawing the same names.
-    DosFiles other(config, clock, bios);
+    DosFiles other(config);
     struct Case {
         const char* to_a;
         const char* to_b;
@@ -375,7 +375,7 @@ TEST_F(DosTree, StartDirectoryThatIsGoneIsNoDirectoryAtAll)
         }
         fs::remove(gone);
         const auto root_before = file_scan::editors_names_in("/"), tree_before = names_in(root);
-        DosFiles d(c, clock, bios);
+        DosFiles d(c);
         ASSERT_EQ(::chdir(was_current.c_str()), 0);
 
         EXPECT_EQ(d.ch_dir("."), -1);

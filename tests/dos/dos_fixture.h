@@ -15,6 +15,7 @@
 #include "machine/bios/bios_data.h"
 #include "machine/clock.h"
 #include "machine/dos/dos_files.h"
+#include "machine/dos/dos_time.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,13 @@ struct DosTree : ::testing::Test {
     // Made on first use, after the test has built its tree.
     DosFiles& dos()
     {
-        if (!files) files = std::make_unique<DosFiles>(config, clock, bios);
+        if (!files) files = std::make_unique<DosFiles>(config);
         return *files;
+    }
+    DosTime& time()
+    {
+        if (!times) times = std::make_unique<DosTime>(clock, bios);
+        return *times;
     }
 
     TempTree tree{"zeb-dos"};   // removed last, after the files opened in it
@@ -49,4 +55,5 @@ struct DosTree : ::testing::Test {
     Clock clock{Clock::Pace::script};
     BiosData bios{MachineConfig{}};
     std::unique_ptr<DosFiles> files;
+    std::unique_ptr<DosTime> times;
 };

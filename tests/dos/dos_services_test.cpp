@@ -13,33 +13,33 @@
 
 TEST_F(DosTree, TimeOfDayIsTheMachinesOwnAndFollowsTheTicks)
 {
-    dos().set_time({10, 0, 0, 0});
-    dos::Time t = dos().get_time();
+    time().set_time({10, 0, 0, 0});
+    dos::Time t = time().get_time();
     EXPECT_EQ(t.hour, 10);
     EXPECT_EQ(t.minute, 0);
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.hundredths, 0);
     // 182 ticks of 65,536 / 1,193,182 s are 9.996 s, whatever rate they came at.
     for (int i = 0; i < 182; ++i) bios.tick();
-    t = dos().get_time();
+    t = time().get_time();
     EXPECT_EQ(t.second, 9);
     EXPECT_EQ(t.hundredths, 99);
     // The host clock is not touched.
-    EXPECT_LE(std::labs(dos().calendar_time() - static_cast<long>(std::time(nullptr))), 2);
+    EXPECT_LE(std::labs(time().calendar_time() - static_cast<long>(std::time(nullptr))), 2);
 
     // Midnight wraps; impossible times are refused.
-    dos().set_time({23, 59, 59, 99});
+    time().set_time({23, 59, 59, 99});
     bios.tick();
-    t = dos().get_time();
+    t = time().get_time();
     EXPECT_EQ(t.hour, 0);
     EXPECT_EQ(t.minute, 0);
     EXPECT_EQ(t.second, 0);
     EXPECT_EQ(t.hundredths, 4);
-    dos().set_time({12, 34, 56, 78});
+    time().set_time({12, 34, 56, 78});
     for (dos::Time bad :
          {dos::Time{24, 0, 0, 0}, dos::Time{1, 60, 0, 0}, dos::Time{1, 0, -1, 0}, dos::Time{1, 0, 0, 100}})
-        dos().set_time(bad);
-    t = dos().get_time();
+        time().set_time(bad);
+    t = time().get_time();
     EXPECT_EQ(t.hour, 12);
     EXPECT_EQ(t.minute, 34);
     EXPECT_EQ(t.second, 56);
@@ -51,7 +51,7 @@ TEST_F(DosTree, TimeOfDayStartsAtTheHostsLocalTime)
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    dos::Time t = dos().get_time();
+    dos::Time t = time().get_time();
     long machine = t.hour * 3600L + t.minute * 60L + t.second;
     long host = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
     long diff = std::labs(machine - host);
@@ -60,13 +60,13 @@ TEST_F(DosTree, TimeOfDayStartsAtTheHostsLocalTime)
 
 TEST_F(DosTree, DelaysRunOnTheMachineClockAndInputDoesNotShortenThem)
 {
-    DosFiles& files = dos();
+    DosTime& waits = time();
     std::atomic<uint64_t> t0{0}, t1{0}, t2{0};
     ProgramThread program(clock, [&] {
         t0 = clock.cycles();
-        files.delay(500);
+        waits.delay(500);
         t1 = clock.cycles();
-        files.sleep(1);
+        waits.sleep(1);
         t2 = clock.cycles();
     });
     // Input (a wake-up) arrives while the program waits, each time with

@@ -141,7 +141,7 @@ TEST(ChooserListingDrives, DriveWithoutDiskFailsThroughTheHandler)
     ScriptHost host(test_config(t.path().string()));
     EXPECT_TRUE(listing(t.path(), 1, "SMP", &host, 0).empty());
     EXPECT_EQ(g_count, -1);
-    EXPECT_GT(host.machine().files.critical_errors(), 0u);
-    EXPECT_EQ(host.machine().files.last_hardretn(), -1);
+    EXPECT_GT(host.machine().dos.files.critical_errors(), 0u);
+    EXPECT_EQ(host.machine().dos.files.last_hardretn(), -1);
     EXPECT_EQ(host.output(), "");
 }

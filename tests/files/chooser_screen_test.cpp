@@ -266,7 +266,7 @@ TEST_F(Chooser, DrivesCanBeReachedInADirectoryOfAThousandFiles)
     EXPECT_TRUE(runs().empty());
     EXPECT_EQ(row(0), ". <dir>");
     int disk = -1;
-    host->hold([&] { disk = host->machine().files.get_disk(); });
+    host->hold([&] { disk = host->machine().dos.files.get_disk(); });
     EXPECT_EQ(disk, 2);
     to_bottom();
     click(ROW_X, chooser_row_y(8));   // "[B:]": no disk, the chooser closes on the sample drive

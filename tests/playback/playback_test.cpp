@@ -175,7 +175,7 @@ TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
     host.machine().ports.out(0x61, 0x03);
     Vector before = host.machine().interrupts.get(0x1C);
     const dos::Time start{13, 45, 30, 50};
-    host.machine().files.set_time(start);
+    host.machine().dos.time.set_time(start);
     const uint32_t ticks_before = host.machine().bios.ticks();
     run(host);
     EXPECT_EQ(host.machine().timer.divisor(), 65535u);
@@ -186,7 +186,7 @@ TEST_F(PlaybackTest, MachineIsPutBackAfterwards)
     // The BIOS count took all 3,000 fast ticks (164 s at the BIOS rate);
     // the time of day is put back to the start, and no tick fell after that.
     EXPECT_EQ(host.machine().bios.ticks() - ticks_before, 3000u);
-    dos::Time end = host.machine().files.get_time();
+    dos::Time end = host.machine().dos.time.get_time();
     EXPECT_EQ(end.hour, start.hour);
     EXPECT_EQ(end.minute, start.minute);
     EXPECT_EQ(end.second, start.second);

@@ -39,7 +39,7 @@ TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
     EXPECT_EQ(length, 640);
 
     // Somewhere else first: the shut-down must come back from there.
-    ASSERT_EQ(host->machine().files.ch_dir("\\" + dos_dir(samples)), 0);
+    ASSERT_EQ(host->machine().dos.files.ch_dir("\\" + dos_dir(samples)), 0);
 
     host->click(MENU_X, rig::menu_y(Menu::main, "Quit"));
     ASSERT_TRUE(host->wait_idle());
@@ -47,9 +47,9 @@ TEST_F(ProgramTest, QuitWithYesRestoresTheStartDirectoryAndEndsWithStatus1)
     host->click(rig::YES_X, ANSWER_Y);
     ASSERT_TRUE(host->wait_exit());
     EXPECT_EQ(host->exit_status(), 1);
-    EXPECT_EQ(host->machine().files.get_disk(), 2);
+    EXPECT_EQ(host->machine().dos.files.get_disk(), 2);
     // DOS form of the current directory: no drive, no leading separator.
-    EXPECT_EQ(host->machine().files.get_cur_dir(0), dos_dir(dir));
+    EXPECT_EQ(host->machine().dos.files.get_cur_dir(0), dos_dir(dir));
     EXPECT_NE(host->output().find("Goodbye."), std::string::npos);
 }
 

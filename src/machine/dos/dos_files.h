@@ -1,6 +1,6 @@
-// The DOS services of the machine: drives with a current directory each,
-// DOS paths over the host file system, directory search, file handles,
-// the critical-error hook, time of day and delays.
+// The DOS file services of the machine: drives with a current directory
+// each, DOS paths over the host file system, directory search, file
+// handles and the critical-error hook.
 //
 // Drives: A: and B: are floppy drives without a disk; every access to them
 // is a critical error (drive not ready), which goes through the handler
@@ -30,8 +30,6 @@
 #include <utility>
 #include <vector>
 
-#include "machine/bios/bios_data.h"
-#include "machine/clock.h"
 #include "machine/machine.h"
 #include "machine/machine_config.h"
 
@@ -41,10 +39,8 @@ public:
     static constexpr int DRIVE_C = 2;
 
     // The start directory is config.start_dir, or the process's working
-    // directory when that is empty (none when it cannot be found). The time
-    // of day starts at the host's local time and then follows the BIOS tick
-    // count.
-    DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios);
+    // directory when that is empty (none when it cannot be found).
+    explicit DosFiles(const MachineConfig& config);
     ~DosFiles();
     DosFiles(const DosFiles&) = delete;
     DosFiles& operator=(const DosFiles&) = delete;
@@ -81,15 +77,6 @@ public:
     void hardretn(int code);   // from the handler: the call fails
     unsigned long critical_errors() const { return critical_errors_; }
     int last_hardretn() const { return hardretn_code_; }   // what the last handler passed
-
-    // Time of day on the machine's own clock.
-    dos::Time get_time() const;
-    void set_time(const dos::Time& t);   // ignored unless valid
-    long calendar_time() const;
-
-    // Waits on the machine clock; input does not end them early.
-    void delay(unsigned milliseconds);
-    void sleep(unsigned seconds);
 
 private:
     struct Path {
@@ -134,8 +121,6 @@ private:
     int next_match(dos::FindData& found);
     OpenFile* handle(int h);
 
-    Clock& clock_;
-    BiosData& bios_;
     int current_drive_ = DRIVE_C;
     std::string cur_dir_[DRIVES] = {"/", "/", "/"};   // host paths, as in Path
     bool no_cur_dir_[DRIVES] = {};
@@ -148,8 +133,4 @@ private:
     int hardretn_code_ = 0;
     unsigned long critical_errors_ = 0;
     std::vector<OpenFile> files_;
-    void set_time_from_host();
-    void wait(double seconds);
-    long long day_base_ = 0;   // hundredths after midnight at base_ticks_
-    uint32_t base_ticks_ = 0;
 };

@@ -29,7 +29,7 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 }   // namespace
 
-DosFiles::DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios) : clock_(clock), bios_(bios)
+DosFiles::DosFiles(const MachineConfig& config)
 {
     std::error_code ec;
     std::filesystem::path start =
@@ -42,7 +42,6 @@ DosFiles::DosFiles(const MachineConfig& config, Clock& clock, BiosData& bios) : 
     else
         cur_dir_[DRIVE_C] = host_form(start);
     start_files();
-    set_time_from_host();
 }
 
 int DosFiles::set_disk(int drive)

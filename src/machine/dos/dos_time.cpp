@@ -4,7 +4,7 @@
 // too, as it did on the old machine. Setting it never touches the host.
 #include <ctime>
 
-#include "machine/dos/dos_files.h"
+#include "machine/dos/dos_time.h"
 
 namespace {
 constexpr long long DAY = 8640000;   // hundredths
@@ -12,7 +12,9 @@ constexpr long long DAY = 8640000;   // hundredths
 long long tick_hundredths(uint32_t ticks) { return static_cast<long long>(ticks) * 6553600 / 1193182; }
 }   // namespace
 
-void DosFiles::set_time_from_host()
+DosTime::DosTime(Clock& clock, BiosData& bios) : clock_(clock), bios_(bios) { set_time_from_host(); }
+
+void DosTime::set_time_from_host()
 {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -21,7 +23,7 @@ void DosFiles::set_time_from_host()
     base_ticks_ = bios_.ticks();
 }
 
-dos::Time DosFiles::get_time() const
+dos::Time DosTime::get_time() const
 {
     uint32_t elapsed = bios_.ticks() - base_ticks_;   // wraps like the counter
     long long hundredths = (day_base_ + tick_hundredths(elapsed)) % DAY;
@@ -34,7 +36,7 @@ dos::Time DosFiles::get_time() const
     return t;
 }
 
-void DosFiles::set_time(const dos::Time& t)
+void DosTime::set_time(const dos::Time& t)
 {
     if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 ||
         t.hundredths < 0 || t.hundredths > 99)
@@ -43,13 +45,13 @@ void DosFiles::set_time(const dos::Time& t)
     base_ticks_ = bios_.ticks();
 }
 
-long DosFiles::calendar_time() const { return static_cast<long>(std::time(nullptr)); }
+long DosTime::calendar_time() const { return static_cast<long>(std::time(nullptr)); }
 
-void DosFiles::delay(unsigned milliseconds) { wait(milliseconds / 1000.0); }
+void DosTime::delay(unsigned milliseconds) { wait(milliseconds / 1000.0); }
 
-void DosFiles::sleep(unsigned seconds) { wait(seconds); }
+void DosTime::sleep(unsigned seconds) { wait(seconds); }
 
-void DosFiles::wait(double seconds)
+void DosTime::wait(double seconds)
 {
     const uint64_t until = clock_.cycles() + Clock::cycles_for(seconds);
     // A wake-up for input ends a sleep early; a delay goes on to its end.

@@ -168,9 +168,9 @@ bool ScriptHost::save_png(const std::string& path)
     return write_png(path, s.data(), 640, 480, Graphics::palette);
 }
 
-std::string ScriptHost::output() { return impl_->machine.console.captured(); }
+std::string ScriptHost::output() { return impl_->machine.dos.console.captured(); }
 
-std::string ScriptHost::terminal_output() { return impl_->machine.console.terminal(); }
+std::string ScriptHost::terminal_output() { return impl_->machine.dos.console.terminal(); }
 
 bool ScriptHost::exited() { return !impl_->cpu.running() && impl_->cpu.status() != -1; }
 
