@@ -27,6 +27,8 @@ import sys
 import tempfile
 import time
 
+from zeb_window import Window, find_window, write_config
+
 IDLE_LIMIT = 0.5      # % of one core
 PLAY_LIMIT = 25.0
 TOOLS = ["Xvfb", "xdotool", "xdpyinfo"]
@@ -79,47 +81,6 @@ def write_tone(path, samples):
     body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
     with open(path, "wb") as f:
         f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
-
-
-def write_config(start):
-    """zeb.cfg: WAV files, PC samples, the start directory as sample directory."""
-    colours = [15, 2, 9, 15, 7, 15, 15, 4, 0, 8, 3, 14, 8, 9]
-    dos_dir = "\\".join(p for p in os.path.abspath(start).split("/") if p)
-    lines = ["0", "0"] + [str(c) for c in colours] + ["\x02", dos_dir, "WAV"]
-    with open(os.path.join(start, "zeb.cfg"), "wb") as f:
-        f.write(("\r\n".join(lines) + "\r\n").encode("latin-1"))
-
-
-class Window:
-    def __init__(self, env, wid):
-        self.env, self.wid = env, wid
-        g = dict(l.split("=") for l in self.xdo("getwindowgeometry", "--shell", wid).split() if "=" in l)
-        w, h = int(g["WIDTH"]), int(g["HEIGHT"])
-        self.scale = min(w / 640.0, h / 480.0)
-        self.ox, self.oy = (w - 640 * self.scale) / 2, (h - 480 * self.scale) / 2
-
-    def xdo(self, *args):
-        return run(["xdotool", *args], env=self.env).stdout
-
-    def click(self, x, y):
-        at = str(int(self.ox + (x + 0.5) * self.scale)), str(int(self.oy + (y + 0.5) * self.scale))
-        self.xdo("mousemove", "--window", self.wid, *at)
-        time.sleep(0.08)
-        self.xdo("mousedown", "1")
-        time.sleep(0.08)
-        self.xdo("mouseup", "1")
-
-
-def find_window(env, name, proc, timeout=60):
-    end = time.time() + timeout
-    while time.time() < end:
-        ids = run(["xdotool", "search", "--onlyvisible", "--name", name], env=env).stdout.split()
-        if ids:
-            return ids[0]
-        if proc.poll() is not None:
-            return None
-        time.sleep(0.2)
-    return None
 
 
 def main():
