@@ -21,8 +21,8 @@ build-asan:
 	@cmake --build build-asan -j $(JOBS)
 
 # Threads: the program thread, the test's thread, the sound card's. The
-# walk-through runs a real window in real time and the fuzz targets have a
-# build of their own, so this leg leaves them out.
+# walk-throughs and the desktop tests run a real window in real time and the
+# fuzz targets have a build of their own, so this leg leaves them out.
 build-tsan:
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEB_TSAN=ON >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
@@ -33,7 +33,7 @@ run: deps build
 test: deps build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough.*|fuzz_.*|fuzzers_skipped)$$'
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough.*|window_desktop.*|fuzz_.*|fuzzers_skipped)$$'
 
 bench: deps build
 	./build/zeb_bench

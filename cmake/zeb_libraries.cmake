@@ -77,33 +77,69 @@ function(zeb_define_libraries)
   # thread, which both run; the SDL window of the editor; the scripted host
   # with its PNG writer, for tests and benchmarks only.
   zeb_library(zeb_host_runner GLOBS machine/host/program_runner.cpp LINK Threads::Threads)
+  # The editor's command line, read into the program's arguments.
+  zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
-              LINK zeb_host_runner zeb_machine zeb_graphics SDL2::SDL2)
+              machine/host/window_title.cpp
+              LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics SDL2::SDL2)
   zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)
 
   # ------------------------------------------------------------- the program
   # Each subsystem over the ones below it (scripts/check_layers.py holds the
   # same order for the includes).
-  zeb_library(zeb_core COVERAGE GLOBS core/*.cpp LINK zeb_machine)
-  zeb_library(zeb_files COVERAGE GLOBS files/*.cpp LINK zeb_core zeb_machine PkgConfig::ZEB_SOUND_FILES)
+  # The parts that need no machine, each a library of its own so that
+  # zebfx (src/zebfx) links them without the machine: the program's
+  # variables, the effects' arithmetic, the patch engine, and the forms of
+  # sample files (rules, decoding, encoding, headers).
+  set(state core/state.cpp core/patch_settings.cpp core/effect_parameters.cpp)
+  set(effect_math effects/amplitude.cpp effects/average.cpp effects/chorus.cpp effects/clipping.cpp
+      effects/compress.cpp effects/distortion.cpp effects/echo.cpp effects/expand.cpp effects/fade_out.cpp
+      effects/flange.cpp effects/limiter.cpp effects/mix.cpp effects/noise.cpp effects/reverse.cpp
+      effects/slewer.cpp effects/smooth.cpp effects/store_effects.cpp)
+  set(patch_math synth/patch_engine.cpp synth/patch_formulas.cpp synth/patch_envelope.cpp
+      synth/decay_factors.cpp synth/envelope_tables.cpp synth/patch_state.cpp)
+  set(sample_forms files/load_rules.cpp files/sample_decode.cpp files/sample_encode.cpp files/wav_header.cpp
+      files/save_form.cpp files/sample_read.cpp files/save_bytes.cpp)
+  zeb_library(zeb_state COVERAGE GLOBS ${state})
+  # The effects on the sample store (effects/store_effects.cpp) read and set the program's variables.
+  zeb_library(zeb_effect_math COVERAGE GLOBS ${effect_math} LINK zeb_state)
+  zeb_library(zeb_patch_math COVERAGE GLOBS ${patch_math} LINK zeb_state)
+  # The libraries' headers only: the editor links libsndfile and libsoxr
+  # through zeb_files, zebfx loads them when it first needs them.
+  zeb_library(zeb_sample_forms COVERAGE GLOBS ${sample_forms})
+  target_include_directories(zeb_sample_forms PRIVATE ${ZEB_SOUND_FILES_INCLUDE_DIRS})
+
+  zeb_library(zeb_core COVERAGE GLOBS core/*.cpp EXCLUDE ${state} LINK zeb_state zeb_machine)
+  zeb_library(zeb_files COVERAGE GLOBS files/*.cpp EXCLUDE ${sample_forms}
+              LINK zeb_sample_forms PkgConfig::ZEB_SOUND_FILES zeb_core zeb_machine)
   zeb_library(zeb_playback COVERAGE GLOBS playback/*.cpp LINK zeb_core zeb_machine)
-  zeb_library(zeb_effects COVERAGE GLOBS effects/*.cpp LINK zeb_core zeb_files zeb_playback zeb_machine)
-  zeb_library(zeb_synth COVERAGE GLOBS synth/*.cpp LINK zeb_core zeb_playback zeb_machine)
+  zeb_library(zeb_effects COVERAGE GLOBS effects/*.cpp EXCLUDE ${effect_math}
+              LINK zeb_effect_math zeb_core zeb_files zeb_playback zeb_machine)
+  zeb_library(zeb_synth COVERAGE GLOBS synth/*.cpp EXCLUDE ${patch_math}
+              LINK zeb_patch_math zeb_core zeb_playback zeb_machine)
   zeb_library(zeb_editing COVERAGE GLOBS editing/*.cpp
               LINK zeb_core zeb_effects zeb_playback zeb_synth zeb_machine)
   zeb_library(zeb_config COVERAGE GLOBS config/*.cpp LINK zeb_core zeb_files zeb_machine)
   zeb_library(zeb_startup COVERAGE GLOBS startup/*.cpp
               LINK zeb_core zeb_config zeb_editing zeb_files zeb_playback zeb_machine)
+  # zebfx, the effects and patches from the command line: its code less
+  # its entry (src/zebfx/main.cpp), over the libraries without the machine.
+  zeb_library(zeb_fx_tool GLOBS zebfx/*.cpp EXCLUDE zebfx/main.cpp zebfx/sound_libraries.cpp
+              LINK zeb_effect_math zeb_patch_math zeb_sample_forms zeb_fx_sound)
+  # libsndfile and libsoxr, loaded on their first call (after the forms on
+  # the link line, whose calls it answers).
+  zeb_library(zeb_fx_sound GLOBS zebfx/sound_libraries.cpp LINK ${CMAKE_DL_LIBS})
+  target_include_directories(zeb_fx_sound PRIVATE ${ZEB_SOUND_FILES_INCLUDE_DIRS})
   # The whole program, for what drives it from outside (tests, benchmarks).
   add_library(zeb_program INTERFACE)
   target_link_libraries(zeb_program INTERFACE
     zeb_startup zeb_config zeb_editing zeb_synth zeb_effects zeb_playback zeb_files zeb_core)
 
-  # Every source file in exactly one library (the editor's main.cpp aside).
+  # Every source file in exactly one library (the entries of zeb and zebfx aside).
   get_property(placed GLOBAL PROPERTY ZEB_LIBRARY_SOURCES)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${ZEB_SOURCE_ROOT}/src/*.cpp)
-  list(REMOVE_ITEM all ${ZEB_SOURCE_ROOT}/src/main.cpp ${placed})
+  list(REMOVE_ITEM all ${ZEB_SOURCE_ROOT}/src/main.cpp ${ZEB_SOURCE_ROOT}/src/zebfx/main.cpp ${placed})
   set(seen "")
   set(twice "")
   foreach(file ${placed})

@@ -49,8 +49,14 @@ RULES = {
     "editing": ["core", "effects", "playback", "synth", "machine/machine.h"],
     "config": ["core", "files", "machine/machine.h"],
     "startup": ["core", "config", "editing", "files", "playback", "machine/machine.h"],
+    # zebfx, the effects and patches from the command line: of the program
+    # only the parts that need no machine.
+    "zebfx": ["core/state.h", "core/patch_settings.h", "effects/effect_descriptions.h", "effects/sample_effects.h",
+              "effects/store_effects.h", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
+              "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
+              "synth/patch_state.h", "machine/dos/random.h"],
     # The editor's entry: the program in the SDL window.
-    "main": ["startup", "machine/host/sdl_host.h"],
+    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,5 +1,50 @@
-// ZEB in a window: the machine switched on over SDL, running the editor.
+// ZEB in a window: the command line read, then the machine switched on over
+// SDL, running the editor.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine/host/command_line.h"
 #include "machine/host/sdl_host.h"
+#include "startup/version.h"
 #include "startup/zeb_main.h"
 
-int main() { return run_in_window(zeb_main, MachineConfig{}); }
+namespace {
+
+const char USAGE[] = "usage: zeb [FILE | DIR]\n"
+                     "       zeb --help | --version\n"
+                     "\n"
+                     "ZEB, the editor for 8-bit mono sound samples, in a window of its own.\n"
+                     "\n"
+                     "  FILE           load FILE after the title screen, as \"Load file\" does;\n"
+                     "                 its directory is the current one for this run\n"
+                     "  DIR            the sample directory for this run\n"
+                     "  -h, --help     show this help and exit\n"
+                     "  -V, --version  show the version and exit\n"
+                     "\n"
+                     "Settings are kept in zeb.cfg in the directory zeb is started from; without\n"
+                     "it, that directory is also the sample directory. Alt+Enter or F11 switches\n"
+                     "between the window and the full screen.\n"
+                     "\n"
+                     "Environment:\n"
+                     "  SDL_AUDIODRIVER  the sound card's driver (pulseaudio, pipewire, alsa, disk, ...)\n"
+                     "  SDL_VIDEODRIVER  the display's driver (x11, wayland; offscreen: no window)\n";
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine line = read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::help: std::fputs(USAGE, stdout); return 0;
+    case CommandLine::Action::version: std::puts(ZEB_VERSION); return 0;
+    case CommandLine::Action::usage_error: std::fprintf(stderr, "zeb: %s\n%s", line.problem.c_str(), USAGE); return 2;
+    case CommandLine::Action::no_directory:
+        std::fprintf(stderr, "zeb: no such directory: %s\n", line.problem.c_str());
+        return 1;
+    case CommandLine::Action::run: break;
+    }
+    MachineConfig config;
+    config.arguments = line.arguments;
+    return run_in_window(zeb_main, config);
+}

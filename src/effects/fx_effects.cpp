@@ -8,7 +8,7 @@
 #include "effects/effect_descriptions.h"
 #include "effects/progress_box.h"
 #include "effects/prompt_box.h"
-#include "effects/sample_effects.h"
+#include "effects/store_effects.h"
 
 namespace {
 // Chorus's panel has a row for each of its five voices.
@@ -19,53 +19,49 @@ void chorus()
 {
     if (!ask_value(chorus_effect, chorus_level)) return;
     run_effect({.snapshot = true, .panel = chorus_panel},
-               [] { chorus_samples(smp_wave, temp_buffer_1, length, chorus_level, progress_bar); });
+               [] { apply_effect(chorus_effect, chorus_level, progress_bar, nullptr); });
 }
 
 void echo()
 {
+    // Echo's copy is taken before its dialog, so that it is there even after
+    // QUIT; apply_effect takes it again, from the same unchanged sample.
     std::memcpy(undo_wave, smp_wave, length);
     if (!ask_value(echo_effect, echo_time)) return;
     clear_area(205, 340, 416, 385);
-    run_effect({.snapshot = true, .resizes = true, .panel = narrow_panel}, [] {
-        const unsigned delay = echo_delay(echo_time, play_speed);
-        length = static_cast<uint16_t>(echo_samples(smp_wave, undo_wave, length, delay, progress_bar));
-    });
+    run_effect({.snapshot = true, .resizes = true, .panel = narrow_panel},
+               [] { apply_effect(echo_effect, echo_time, progress_bar, nullptr); });
 }
 
 void reverse()
 {
-    run_effect({}, [] { reverse_samples(smp_wave, length); });
+    run_effect({}, [] { apply_effect(reverse_effect, 0, nullptr, nullptr); });
 }
 
 void smooth()
 {
-    run_effect({}, [] { smooth_samples(smp_wave, length); });
+    run_effect({}, [] { apply_effect(smooth_effect, 0, nullptr, nullptr); });
 }
 
 void clipping()
 {
     if (!ask_value(clipping_effect, clip_level)) return;
-    run_effect({.snapshot = true}, [] { clip_samples(smp_wave, length, clip_level); });
+    run_effect({.snapshot = true}, [] { apply_effect(clipping_effect, clip_level, nullptr, nullptr); });
 }
 
 // Takes no undo snapshot.
 void amplitude()
 {
     if (!ask_value(amplitude_effect, amplify_level)) return;
-    run_effect({.panel = narrow_panel}, [] { amplify_samples(smp_wave, length, amplify_level, progress_bar); });
+    run_effect({.panel = narrow_panel}, [] { apply_effect(amplitude_effect, amplify_level, progress_bar, nullptr); });
 }
 
 void compress()
 {
-    run_effect({.resizes = true, .panel = wide_panel}, [] {
-        length = static_cast<uint16_t>(compress_samples(smp_wave, length, progress_bar));
-        wave_pos = 0;
-    });
+    run_effect({.resizes = true, .panel = wide_panel}, [] { apply_effect(compress_effect, 0, progress_bar, nullptr); });
 }
 
 void expand()
 {
-    run_effect({.resizes = true, .panel = wide_panel},
-               [] { length = static_cast<uint16_t>(expand_samples(smp_wave, length, progress_bar)); });
+    run_effect({.resizes = true, .panel = wide_panel}, [] { apply_effect(expand_effect, 0, progress_bar, nullptr); });
 }

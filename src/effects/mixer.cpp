@@ -9,6 +9,7 @@
 #include "effects/sample_effects.h"
 #include "effects/undo.h"
 #include "files/file_chooser.h"
+#include "files/load_rules.h"
 #include "files/sample_file.h"
 #include "machine/machine.h"
 
@@ -32,9 +33,7 @@ void mixer()
             dos::cprintf("Error opening %s", name);
         } else {
             const long size = std::max(0L, dos::file_length(file));
-            const long header = std::strcmp(sample_ext, "WAV") == 0 ? std::min(size, 44L) : 0;
-            const LoadPlan raw{header, std::min<long>(size - header, length)};
-            const SampleRead read = read_sample(file, size, raw);
+            const SampleRead read = read_sample(file, size, plan_mix(size, loads_as_wav(sample_ext), length));
             dos::close(file);
             if (read.outcome == SampleRead::undecodable) {
                 dos::cprintf("Error opening %s: %s", name, read.reason.c_str());

@@ -53,6 +53,18 @@ void load_file()
     char temp[NAME_TEXT] = {};
     get_file_name(temp, 1, sample_ext);
     if (temp[0] == '\0') return;
+    load_named(temp);
+}
+
+void load_named(const std::string& name)
+{
+    // A name is kept whole or not at all: one cut short names another file.
+    char temp[NAME_TEXT] = {};
+    if (name.empty() || name.size() >= sizeof temp || name.find('\0') != std::string::npos) {
+        dos::cprintf("Error opening %s\n", name.c_str());
+        return;
+    }
+    std::memcpy(temp, name.data(), name.size());
 
     // The file is read (as far as loading takes it) and decoded before
     // anything changes, so that a file that cannot be read or decoded

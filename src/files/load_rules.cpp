@@ -1,5 +1,6 @@
 #include "files/load_rules.h"
 
+#include <algorithm>
 #include <cstring>
 
 LoadPlan plan_load(long file_size, bool wav)
@@ -11,6 +12,13 @@ LoadPlan plan_load(long file_size, bool wav)
     long header = file_size < WAV_HEADER_SIZE ? file_size : WAV_HEADER_SIZE;
     long samples = take - WAV_HEADER_SIZE;
     return {header, samples > 0 ? samples : 0};
+}
+
+LoadPlan plan_mix(long file_size, bool wav, long length)
+{
+    const long size = std::max(0L, file_size);
+    const long header = wav ? std::min(size, WAV_HEADER_SIZE) : 0;
+    return {header, std::min(size - header, length)};
 }
 
 bool loads_as_wav(const char* extension) { return std::strcmp(extension, "WAV") == 0; }

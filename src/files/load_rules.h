@@ -15,6 +15,11 @@ struct LoadPlan {
 // WAV file; a file too short for any sample gives an empty one.
 LoadPlan plan_load(long file_size, bool wav);
 
+// What the mixer takes from a raw file of `file_size` bytes for a sample of
+// `length`: a 44-byte header for a WAV file, then at most `length` bytes
+// (the file's last byte too).
+LoadPlan plan_mix(long file_size, bool wav, long length);
+
 // True when the configured extension makes every loaded file a WAV file.
 bool loads_as_wav(const char* extension);
 

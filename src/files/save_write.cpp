@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/sample_encode.h"
-#include "files/wav_header.h"
+#include "files/save_bytes.h"
 #include "machine/machine.h"
 
 namespace {
@@ -34,25 +33,15 @@ Existing existing_entry(const char* name)
 SaveResult write_sample(const char* name, const uint8_t* samples, uint16_t count, SaveForm form)
 {
     if (save_refusal(form) != nullptr) return SaveResult::refused;
-    // A sound file is made whole before anything goes to the disk.
-    std::vector<uint8_t> sound;
-    const bool encoded = form == SaveForm::aiff || form == SaveForm::flac;
-    if (encoded && !encode_sound(form, samples, count, sound)) return SaveResult::cannot_encode;
+    // The file is made whole before anything goes to the disk.
+    std::vector<uint8_t> bytes;
+    if (!save_bytes(form, samples, count, bytes)) return SaveResult::cannot_encode;
 
     std::string temp;   // in the current directory; the name made is added
     int handle = dos::create_temp(temp);
     if (handle < 0)
         return dos::last_error() == dos::ERR_PATH_NOT_FOUND ? SaveResult::no_directory : SaveResult::cannot_create;
-    bool ok = true;
-    if (encoded) {
-        ok = write_all(handle, sound.data(), static_cast<long>(sound.size()));
-    } else {
-        if (form == SaveForm::wav) {
-            auto header = wav_header_bytes(count);
-            ok = write_all(handle, header.data(), static_cast<long>(header.size()));
-        }
-        ok = ok && write_all(handle, samples, count);
-    }
+    bool ok = write_all(handle, bytes.data(), static_cast<long>(bytes.size()));
     ok = dos::close(handle) == 0 && ok;
     if (!ok) {
         dos::remove(temp);

@@ -85,6 +85,8 @@ void hardretn(int code) { the_machine().dos.files.hardretn(code); }
 
 [[noreturn]] void exit(int status) { throw MachineHalt{status}; }
 
+std::vector<std::string> arguments() { return the_machine().config.arguments; }
+
 void cputs(const std::string& text) { the_machine().dos.console.cputs(text); }
 
 void cprintf(const char* format, ...)

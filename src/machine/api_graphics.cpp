@@ -54,3 +54,8 @@ void put_image(int left, int top, const void* bitmap, int op) { g().put_image(le
 int get_pixel(int x, int y) { return g().get_pixel(x, y); }
 void put_pixel(int x, int y, int color) { g().put_pixel(x, y, color); }
 }   // namespace gfx
+
+// ---------------------------------------------------------- host desktop
+namespace desktop {
+void set_title(const std::string& title) { the_machine().set_title(title); }
+}   // namespace desktop

@@ -110,6 +110,23 @@ void Machine::on_picture_change(std::function<void()> hook) { picture_hook_ = st
 
 void Machine::picture_taken() { picture_reported_.store(false, std::memory_order_release); }
 
+void Machine::set_title(const std::string& title)
+{
+    {
+        std::lock_guard<std::mutex> lock(title_mutex_);
+        title_ = title;
+    }
+    if (title_hook_) title_hook_();
+}
+
+std::string Machine::title() const
+{
+    std::lock_guard<std::mutex> lock(title_mutex_);
+    return title_;
+}
+
+void Machine::on_title_change(std::function<void()> hook) { title_hook_ = std::move(hook); }
+
 void Machine::set_rest_batch(uint64_t cycles)
 {
     rest_batch_ = cycles;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------- graphics
 // A 640 x 480 screen of palette indices (16 colours, low four bits used).
@@ -175,9 +176,18 @@ void harderr(CriticalHandler handler);   // called when a DOS call meets a criti
 void hardretn(int code);                 // from the handler: fail the DOS call with `code`
 
 [[noreturn]] void exit(int status);
+// The program's command-line arguments, as a C start-up splits them: paths
+// in DOS form ("C:\\DIR\\NAME"), a directory ending in "\\".
+std::vector<std::string> arguments();
 void cputs(const std::string& text);   // console text: stdout, and on the screen while graphics are on
 void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }   // namespace dos
+
+// ---------------------------------------------------------- host desktop
+// The machine's window on the host's desktop.
+namespace desktop {
+void set_title(const std::string& title);   // what the window's title bar says
+}   // namespace desktop
 
 // ---------------------------------------------------- run-time mathematics
 namespace rt {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct MachineConfig {
     bool mouse_present = true;
@@ -14,4 +15,7 @@ struct MachineConfig {
     unsigned long far_memory_bytes = 16ul << 20;
     bool virtual_time = false;   // the scripted host's clock: time passes only when a test lets it
     std::string start_dir;       // host directory current at start; empty: the process's
+    // The program's command line, its arguments in DOS form (a directory
+    // ends in "\"), as the host read them from its own.
+    std::vector<std::string> arguments;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "machine/bios/bios_data.h"
@@ -64,6 +65,11 @@ public:
     // changes until picture_taken()): the window need not look for changes.
     void on_picture_change(std::function<void()> hook);
     void picture_taken();   // the host has looked: report the next change
+    // The window's title as the program last set it (empty: never set).
+    // The hook is called on the program thread after each change.
+    void set_title(const std::string& title);
+    std::string title() const;
+    void on_title_change(std::function<void()> hook);
     // The pace of the timeline: the sound card's (its ring filled from the
     // timeline), or the host clock when there is none or none is wanted.
     void start_sound(bool use_sound_card);
@@ -107,6 +113,9 @@ private:
     bool moving_ = false;
     uint64_t moved_at_ = 0;
     std::function<void()> picture_hook_;
+    std::function<void()> title_hook_;
+    mutable std::mutex title_mutex_;
+    std::string title_;
     std::atomic<bool> picture_reported_{false};
     uint64_t picture_seen_ = ~0ull, cursor_seen_ = ~0ull;
     std::unique_ptr<AudioRing> ring_;

@@ -1,10 +1,11 @@
 // The program's own texts, stored scrambled.
 #pragma once
 #include "startup/scrambled_text.h"
+#include "startup/version.h"
 
 // The title line (100 bytes), descrambled into `title` at start.
-inline constexpr auto x_title = scrambled_block<100>("ZEB 1.0  -  the 8-bit sample editor");
-inline constexpr uint32_t title_check = text_check("ZEB 1.0  -  the 8-bit sample editor");
+inline constexpr auto x_title = scrambled_block<100>(ZEB_VERSION "  -  the 8-bit sample editor");
+inline constexpr uint32_t title_check = text_check(ZEB_VERSION "  -  the 8-bit sample editor");
 
 // The framed text of the title screen (200 bytes).
 inline constexpr auto intro_text = scrambled_block<200>("ZEB edits 8-bit mono\0"

@@ -2,8 +2,10 @@
 // main loop over the main menu, and shut-down.
 #include "startup/zeb_main.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/config_file.h"
 #include "config/config_menu.h"
@@ -78,6 +80,70 @@ void restore_start_directory()
     dos::ch_dir("\\" + std::string(orig_dir));
 }
 
+// Without a zeb.cfg that names one, the sample directory is the start
+// directory (the root only when that is gone).
+void start_directory_as_sample_directory()
+{
+    if (config_file_state == CFG_NO_START_DIR) return;
+    config_disk = orig_disk;
+    std::memcpy(config_dir, orig_dir, sizeof config_dir);
+}
+
+// The command line, one path in DOS form: a directory (ending in "\") is
+// the sample directory for this run; a file's directory becomes current on
+// the sample drive, and its name is returned, to be loaded once the main
+// screen stands. Neither reaches zeb.cfg unless the configuration menu is
+// left.
+std::string take_command_line()
+{
+    const std::vector<std::string> args = dos::arguments();
+    if (args.empty()) return "";
+    const std::string& arg = args[0];
+    const std::size_t cut = arg.find_last_of('\\');
+    if (arg.size() < 3 || arg[1] != ':' || cut == std::string::npos || cut < 2) return "";
+    const int drive = std::toupper(static_cast<unsigned char>(arg[0])) - 'A';
+    const std::string dir = cut > 3 ? arg.substr(3, cut - 3) : "";
+    const std::string name = arg.substr(cut + 1);
+    if (name.empty()) {
+        if (dir.size() >= sizeof config_dir) return "";
+        config_disk = static_cast<signed char>(drive);
+        std::memcpy(config_dir, dir.c_str(), dir.size() + 1);
+    }
+    dos::set_disk(drive);
+    // A directory that is gone leaves the current one, and no file of that
+    // name is loaded from it instead.
+    if (dos::ch_dir("\\" + dir) != 0 && !name.empty()) {
+        dos::cprintf("Error opening %s\n", name.c_str());
+        return "";
+    }
+    return name;
+}
+
+// The command line's file, loaded as the main menu's "Load file" loads it:
+// with the pointer off the screen, drawn anew over the new sample.
+void load_at_start(const std::string& name)
+{
+    mouse_toggle = 99;
+    mouse_spot(old_x, old_y);
+    load_named(name);
+    mouse_toggle = 0;
+    mouse_spot(old_x, old_y);
+}
+
+// The title bar names the sample once it has a name.
+std::string titled_name;
+
+void show_title(const std::string& name)
+{
+    titled_name = name;
+    desktop::set_title(name.empty() ? "ZEB" : "ZEB - " + name);
+}
+
+void follow_sample_name()
+{
+    if (titled_name != smp_name) show_title(smp_name);
+}
+
 // One main-menu band: rows top to top + 6 of an entry.
 bool in_main_band(int y, int top) { return in_band(y, top, 6); }
 
@@ -87,16 +153,21 @@ void zeb_main()
 {
     int key = 9999;
 
+    show_title("");
     intro();
     dos::harderr(error_handler);
     rt::srand(static_cast<unsigned>(dos::calendar_time()));
     obtain_sample_store();
     record_start_directory();
+    start_directory_as_sample_directory();
     auto_config();
+    const std::string file = take_command_line();
     display();
     load_default();
     set_mouse_main_window();
     mouse_spot(old_x, old_y);
+    if (!file.empty()) load_at_start(file);
+    follow_sample_name();
     while (kb::key_available()) kb::read_key();
 
     while (key != 999) {
@@ -123,6 +194,7 @@ void zeb_main()
             if (in_main_band(m.y, 355) && length != 0) play_sample();
             if (in_main_band(m.y, 365)) whole_view();
             if (in_main_band(m.y, 375)) key = sure();
+            follow_sample_name();
         }
         mouse_spot(m.x, m.y);
         old_x = m.x;

@@ -10,6 +10,7 @@
 #include "playback/play.h"
 #include "synth/envelope.h"
 #include "synth/patch_screen.h"
+#include "synth/patch_sliders.h"
 #include "synth/patch_state.h"
 
 using namespace synth;
@@ -49,6 +50,11 @@ void leave_screen()
     position_routine(1, 0);
 }
 
+int slide(const PatchSlider& s, int value)
+{
+    return slider(s.left, s.top, s.right, s.bottom, value, s.field_x, s.field_y, s.lowest);
+}
+
 void draw_edit_label(int color)
 {
     gfx::set_color(color);
@@ -73,14 +79,14 @@ void hit_zones(const mouse::Status& m, int& quit)
         if (--envl == USER_PATTERN - 1) draw_edit_label(menu_text_color - 8);
     }
     if (left_or_right && in(m, 215, 332, 326, 332)) random_settings(m.buttons & 2);
-    if (left_or_right && in(m, 50, 100, 370, 380)) amp = 51 - slider(50, 370, 100, 380, 51 - amp, 171, 371, 5);
-    if (left_or_right && in(m, 49, 301, 395, 405)) first = slider(50, 395, 300, 405, first, 199, 385, 0);
-    if (left_or_right && in(m, 49, 301, 420, 430)) second = slider(50, 420, 300, 430, second, 207, 410, 0);
-    if (left_or_right && in(m, 49, 301, 445, 455)) third = slider(50, 445, 300, 455, third, 199, 435, 0);
-    if (left_or_right && in(m, 329, 371, 395, 405)) amp1 = slider(330, 395, 370, 405, amp1, 405, 395, 0);
-    if (left_or_right && in(m, 329, 371, 420, 430)) amp2 = slider(330, 420, 370, 430, amp2, 405, 420, 0);
-    if (left_or_right && in(m, 329, 371, 445, 455)) amp3 = slider(330, 445, 370, 455, amp3, 405, 445, 0);
-    if (left_or_right && in(m, 249, 451, 378, 388)) duration = slider(250, 378, 450, 388, duration, 427, 367, 15);
+    if (left_or_right && in(m, 50, 100, 370, 380)) amp = amp_of(slide(volume_slider, volume_of(amp)));
+    if (left_or_right && in(m, 49, 301, 395, 405)) first = slide(order1_slider, first);
+    if (left_or_right && in(m, 49, 301, 420, 430)) second = slide(order2_slider, second);
+    if (left_or_right && in(m, 49, 301, 445, 455)) third = slide(order3_slider, third);
+    if (left_or_right && in(m, 329, 371, 395, 405)) amp1 = slide(amp1_slider, amp1);
+    if (left_or_right && in(m, 329, 371, 420, 430)) amp2 = slide(amp2_slider, amp2);
+    if (left_or_right && in(m, 329, 371, 445, 455)) amp3 = slide(amp3_slider, amp3);
+    if (left_or_right && in(m, 249, 451, 378, 388)) duration = slide(duration_slider, duration);
     if (m.buttons != 0 && in(m, 43, 90, 310, 315)) create_sample();
     if (left_or_right && in(m, 40, 80, 346, 353)) previous_patch();
     if (envl != old_envl) preview_refresh();

@@ -174,7 +174,7 @@ TEST_F(ConfigMenus, NoFileGivesTheTableColoursOnScreen)
     start(machine(false));
     EXPECT_NE(host->output().find("error opening ZEB.CFG"), std::string::npos);
     EXPECT_EQ(config_disk, 2);
-    EXPECT_STREQ(config_dir, "\\");
+    EXPECT_EQ(std::string(config_dir), dos_dir(dir));   // the start directory
     EXPECT_EQ(dac_mode, 0);
     EXPECT_EQ(host->pixel(5, 5), 0);       // black scope
     EXPECT_EQ(host->pixel(600, 470), 8);   // dark grey lower panel
@@ -523,7 +523,7 @@ TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
         const std::set<std::string> before = names_in(dir);
         start(machine(false));
         EXPECT_EQ(std::string(sample_ext), c.read ? "RAW" : "SMP");
-        EXPECT_EQ(std::string(config_dir), c.read ? dos_dir(samples) : "\\");
+        EXPECT_EQ(std::string(config_dir), dos_dir(c.read ? samples : dir));   // else the start directory
         const int mode_in_memory = 1 - sample_mode;
         for (int round = 0; round < 2; ++round) {
             open_panel();

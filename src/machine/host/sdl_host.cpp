@@ -15,6 +15,7 @@
 #include "machine/host/key_map.h"
 #include "machine/host/program_runner.h"
 #include "machine/host/window_picture.h"
+#include "machine/host/window_title.h"
 #include "machine/machine_impl.h"
 
 namespace {
@@ -69,6 +70,23 @@ struct Window {
     int buttons = 0;
 };
 
+// Alt+Enter and F11 are the window's own keys, as in emulators: they switch
+// between the window and the whole screen and never reach the machine.
+bool window_key(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_F11) return true;
+    return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+}
+
+// The desktop's whole screen at its own resolution, or the window again;
+// the picture is placed anew when the size change arrives.
+void toggle_full_screen(SDL_Window* window)
+{
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 // The window at the largest whole scale the desktop holds; false (with
 // the reason on standard error) when there is none.
 bool open_window(Window& w)
@@ -106,6 +124,8 @@ bool open_window(Window& w)
 void translate(const SDL_Event& e, Machine& machine, Window& w)
 {
     if (e.type == SDL_WINDOWEVENT) {
+        // The pointer's next motion is already read at the new size.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.picture.place();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             w.redraw = true;
     } else if (e.type == SDL_MOUSEMOTION) {
@@ -128,7 +148,9 @@ void translate(const SDL_Event& e, Machine& machine, Window& w)
     } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
         SDL_Keymod mod = SDL_GetModState();
         machine.host_shift(mod & KMOD_LSHIFT, mod & KMOD_RSHIFT);
-        if (e.type == SDL_KEYDOWN) {
+        if (window_key(e.key)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) toggle_full_screen(w.window);
+        } else if (e.type == SDL_KEYDOWN) {
             int ascii = 0, scan = 0;
             if (map_special_key(e.key.keysym.sym, ascii, scan)) machine.host_key(ascii, scan);
         }
@@ -150,8 +172,14 @@ void follow_warp(Warp& warp, Window& w)
 }
 
 // The machine's picture, shown when it differs from the frame shown.
+// A window of a new size (resized, the whole screen or back) is drawn whole
+// first, in its new place; a change is then shown over it.
 void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& indices)
 {
+    if (w.redraw) {
+        w.redraw = false;
+        w.picture.redraw();
+    }
     if (w.look) {
         w.look = false;
         w.last_present = SDL_GetTicks();
@@ -160,11 +188,7 @@ void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& ind
         const bool cursor = machine.driver_cursor(cx, cy);
         const bool graphics = machine.in_graphics_mode();
         if (graphics) machine.screen_snapshot(indices.data());
-        if (w.picture.show(graphics ? indices.data() : nullptr, cursor, cx, cy)) w.redraw = false;
-    }
-    if (w.redraw) {
-        w.redraw = false;
-        w.picture.redraw();
+        w.picture.show(graphics ? indices.data() : nullptr, cursor, cx, cy);
     }
 }
 
@@ -187,11 +211,18 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         warp.y = y;
     });
 
-    const Uint32 done_event = SDL_RegisterEvents(2);
+    const Uint32 done_event = SDL_RegisterEvents(3);
     const Uint32 picture_event = done_event + 1;
+    const Uint32 title_event = done_event + 2;
     machine.on_picture_change([picture_event] {
         SDL_Event e{};
         e.type = picture_event;
+        SDL_PushEvent(&e);
+    });
+    // The title is set here, on the window's thread, as SDL wants it.
+    machine.on_title_change([title_event] {
+        SDL_Event e{};
+        e.type = title_event;
         SDL_PushEvent(&e);
     });
     ProgramRunner cpu;
@@ -225,6 +256,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 running = false;
             else if (e.type == picture_event)
                 w.look = true;
+            else if (e.type == title_event)
+                SDL_SetWindowTitle(w.window, desktop_title(machine.title()).c_str());
             else
                 translate(e, machine, w);
         }

@@ -141,12 +141,13 @@ bool WindowPicture::show(const uint8_t* indices, bool cursor, int cursor_x, int 
 
 void WindowPicture::redraw()
 {
+    // The window may have a new size (resized, or the whole screen).
+    place();
     if (renderer_ != nullptr) {
         present(0, 0, W - 1, H - 1);
         return;
     }
     // A new or resized framebuffer: black around the picture, all of it sent.
-    place();
     if (surface_ == nullptr) return;
     SDL_FillRect(surface_, nullptr, native_[0]);
     present(0, 0, W - 1, H - 1);

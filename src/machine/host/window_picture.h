@@ -36,6 +36,9 @@ public:
     // driver's cursor. True when it differed from the frame shown and was
     // presented.
     bool show(const uint8_t* indices, bool cursor, int cursor_x, int cursor_y);
+    // The window has a new size: scale and offset anew (and, without a
+    // renderer, its new framebuffer), for the pointer and the next frame.
+    void place();
     // The window was exposed or resized: the whole frame again.
     void redraw();
 
@@ -44,7 +47,6 @@ public:
     void to_window(int x, int y, int& window_x, int& window_y) const;
 
 private:
-    void place();                                             // scale and offset for the window's size
     void present(int left, int top, int right, int bottom);   // a changed rectangle, inclusive
 
     SDL_Window* window_ = nullptr;

@@ -1,0 +1,27 @@
+// The editor's command line as the host's shell gives it: options, and at
+// most one FILE or DIR, which the program is given in DOS form on drive C:
+// (the host's root), as MachineConfig::arguments.
+#pragma once
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Action {
+        run,            // start the program with `arguments`
+        help,           // show the usage
+        version,        // show the version
+        usage_error,    // `problem` says what is wrong
+        no_directory,   // `problem` is the directory as given, which is not there
+    };
+    Action action = Action::run;
+    std::string problem;
+    std::vector<std::string> arguments;
+};
+
+// `args` without the program's name; relative paths are taken from
+// `start_dir` (empty: the process's current directory).
+CommandLine read_command_line(const std::vector<std::string>& args, const std::string& start_dir = "");
+
+// A host path, absolute and normal, as a DOS path of drive C:
+// ("/home/me" is "C:\home\me", "/" is "C:\").
+std::string dos_form(const std::string& host_path);

@@ -1,0 +1,224 @@
+#include "zebfx/patch_request.h"
+
+#include <cstdint>
+
+#include "core/patch_settings.h"
+#include "core/state.h"
+#include "synth/patch_engine.h"
+#include "synth/patch_sliders.h"
+#include "synth/patch_state.h"
+#include "zebfx/fx_error.h"
+#include "zebfx/nearest_name.h"
+
+using namespace synth;
+
+namespace {
+
+// The drawing mode of the user pattern holds the pointer to columns 502 to
+// 600 and rows 351 to 451 of the preview box (synth/envelope_drawing.cpp):
+// heights 0 to 100 for its first 99 columns.
+constexpr int USER_COLUMNS = 99;
+constexpr int USER_HEIGHT_MAX = 100;
+
+// The Noise patch reads the BIOS tick byte before each of its three terms
+// and pauses 1 ms between them. Here the count starts at the tick given
+// and moves on as those pauses pass on a machine whose computing takes no
+// time: one tick every 65,536 timer cycles (the power-on rate), each pause
+// 1,193 cycles (1 ms of 1,193,182 Hz, rounded as the machine's clock does).
+constexpr uint64_t TICK_CYCLES = 65536;
+constexpr uint64_t PAUSE_CYCLES = 1193;
+unsigned noise_start = 0;
+uint64_t noise_cycles = 0;
+signed char noise_tick() { return static_cast<signed char>(noise_start + noise_cycles / TICK_CYCLES); }
+void noise_pause() { noise_cycles += PAUSE_CYCLES; }
+
+const PatchSlider* const sliders[] = {&volume_slider, &order1_slider, &order2_slider, &order3_slider,
+                                      &amp1_slider,   &amp2_slider,   &amp3_slider,   &duration_slider};
+
+int& field_of(PatchRequest& p, const PatchSlider* s)
+{
+    if (s == &volume_slider) return p.volume;
+    if (s == &order1_slider) return p.order[0];
+    if (s == &order2_slider) return p.order[1];
+    if (s == &order3_slider) return p.order[2];
+    if (s == &amp1_slider) return p.amp[0];
+    if (s == &amp2_slider) return p.amp[1];
+    if (s == &amp3_slider) return p.amp[2];
+    return p.duration;
+}
+
+std::string range_text(int lowest, int highest)
+{
+    return "(" + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
+}
+
+int number_in(const std::string& name, const std::string& text, int lowest, int highest)
+{
+    int value = 0;
+    if (!parse_number(text, value)) usage_error(name + "=" + text + ": not a number " + range_text(lowest, highest));
+    if (value < lowest || value > highest)
+        usage_error(name + "=" + text + ": out of range " + range_text(lowest, highest));
+    return value;
+}
+
+// A type by number or by name, without regard to case, spaces or dashes.
+int type_of(const std::string& text)
+{
+    int value = 0;
+    if (parse_number(text, value)) return number_in("type", text, 1, PATCH_TYPES);
+    const std::string wanted = name_key(text);
+    std::vector<std::string> names;
+    for (int t = 1; t <= PATCH_TYPES; ++t) {
+        if (name_key(patch_type_name(t)) == wanted) return t;
+        names.push_back(patch_type_name(t));
+    }
+    usage_error("type=" + text + ": no such patch type; the nearest is " + nearest_name(text, names) +
+                " (zebfx --list shows them all)");
+}
+
+std::vector<int> heights_of(const std::string& text)
+{
+    std::vector<int> heights;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', at);
+        heights.push_back(number_in("user", text.substr(at, comma - at), 0, USER_HEIGHT_MAX));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (heights.size() > static_cast<std::size_t>(USER_COLUMNS))
+        usage_error("user=: " + std::to_string(heights.size()) + " heights, the pattern has room for " +
+                    std::to_string(USER_COLUMNS));
+    return heights;
+}
+
+// The drawing mode's end (synth/envelope_drawing.cpp): the pattern's
+// heights, with the columns drawn, turned back into level changes.
+void draw_user_pattern(const std::vector<int>& heights)
+{
+    int height[100];
+    height[0] = level_prog[0];
+    for (int k = 1; k < 100; ++k) height[k] = height[k - 1] + level_prog[k];
+    for (std::size_t k = 0; k < heights.size(); ++k) height[k] = heights[k];
+    level_prog[0] = height[0];
+    for (int k = 1; k < 100; ++k) level_prog[k] = height[k] - height[k - 1];
+}
+
+}   // namespace
+
+int patch_type_count() { return PATCH_TYPES; }
+int user_columns() { return USER_COLUMNS; }
+int user_height_max() { return USER_HEIGHT_MAX; }
+
+std::string patch_type_name(int type)
+{
+    std::string name;
+    for (const char* c = math_names[type - 1]; *c; ++c) {
+        if (*c == ' ' && name.empty()) continue;
+        name += *c == ' ' ? '-' : (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+    }
+    return name;
+}
+
+PatchRequest default_patch()
+{
+    reset_patch_settings();
+    enter_patch_state();
+    PatchRequest p{};
+    p.type = math_mode + 1;
+    p.volume = volume_of(amp);
+    p.order[0] = first;
+    p.order[1] = second;
+    p.order[2] = third;
+    p.amp[0] = amp1;
+    p.amp[1] = amp2;
+    p.amp[2] = amp3;
+    p.duration = duration;
+    p.envelope = envl;
+    return p;
+}
+
+std::vector<PatchSettingInfo> patch_setting_infos(const PatchRequest& defaults)
+{
+    PatchRequest d = defaults;
+    std::vector<PatchSettingInfo> infos;
+    infos.push_back({"type", 1, PATCH_TYPES, d.type});
+    for (const PatchSlider* s : sliders) infos.push_back({s->name, s->lowest, highest_value(*s), field_of(d, s)});
+    infos.push_back({"envelope", 1, USER_PATTERN, d.envelope});
+    return infos;
+}
+
+void set_patch_value(PatchRequest& patch, const std::string& assignment)
+{
+    const std::size_t eq = assignment.find('=');
+    const std::string name = assignment.substr(0, eq);
+    const std::string text = eq == std::string::npos ? "" : assignment.substr(eq + 1);
+    std::vector<std::string> names = {"type", "envelope", "user"};
+    for (const PatchSlider* s : sliders) {
+        names.push_back(s->name);
+        if (name != s->name) continue;
+        if (eq == std::string::npos) usage_error(name + " needs a value: " + name + "=VALUE");
+        field_of(patch, s) = number_in(name, text, s->lowest, highest_value(*s));
+        return;
+    }
+    if ((name == "type" || name == "envelope" || name == "user") && eq == std::string::npos)
+        usage_error(name + " needs a value: " + name + "=VALUE");
+    if (name == "type") {
+        patch.type = type_of(text);
+    } else if (name == "envelope") {
+        patch.envelope = number_in(name, text, 1, USER_PATTERN);
+    } else if (name == "user") {
+        patch.user = heights_of(text);
+    } else {
+        usage_error("unknown patch setting '" + name + "'; the nearest is " + nearest_name(name, names) +
+                    " (zebfx --list shows them all)");
+    }
+}
+
+bool is_patch_assignment(const std::string& word)
+{
+    const std::size_t eq = word.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string name = word.substr(0, eq);
+    if (name == "type" || name == "envelope" || name == "user") return true;
+    for (const PatchSlider* s : sliders)
+        if (name == s->name) return true;
+    return false;
+}
+
+void check_patch(const PatchRequest& patch)
+{
+    if (!patch.user.empty() && patch.envelope != USER_PATTERN)
+        usage_error("user= draws envelope pattern " + std::to_string(USER_PATTERN) +
+                    ": give envelope=" + std::to_string(USER_PATTERN) + " with it");
+}
+
+void create_patch(const PatchRequest& patch, unsigned tick)
+{
+    math_mode = static_cast<signed char>(patch.type - 1);
+    amp = amp_of(patch.volume);
+    first = patch.order[0];
+    second = patch.order[1];
+    third = patch.order[2];
+    amp1 = patch.amp[0];
+    amp2 = patch.amp[1];
+    amp3 = patch.amp[2];
+    duration = patch.duration;
+
+    // Entering the screen, then the envelope arrows: each step moves
+    // change_ptr one pattern on and draws that pattern's preview. Every
+    // preview leaves its pen row in y inside the box (rows 351 to 451),
+    // above the zero line, which is all the Prototype patch reads of it.
+    enter_patch_state();
+    envl = old_envl = patch.envelope;
+    change_ptr = orig_change_ptr = (patch.envelope - 1) * PRESET_POINTS;
+    y = 451.0f;
+    if (!patch.user.empty()) draw_user_pattern(patch.user);
+
+    noise_start = tick;
+    noise_cycles = 0;
+    PatchHooks hooks;
+    hooks.tick_byte = noise_tick;
+    hooks.pause_ms = noise_pause;
+    generate_patch(hooks);
+}

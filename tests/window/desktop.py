@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""The built editor as a desktop program, run as a user runs it.
+
+--part options (no display needed):
+  - `zeb --help` / `-h` print the usage on standard output, `--version` / `-V`
+    the version, both with status 0 and without opening a window or the
+    sound card;
+  - an unknown option, or two paths, print the usage on standard error,
+    status 2;
+  - a directory that is not there ends at once with "zeb: no such
+    directory: DIR" and status 1, before any window is opened (without a
+    display, trying one would say so instead).
+
+--part window (Xvfb, a window manager, xdotool, ImageMagick):
+  - `zeb samples/tone.smp`: the window is titled "ZEB" until the title
+    screen's click, then "ZEB - tone.smp"; a save names the saved file, a
+    load through the chooser the loaded one;
+  - Alt+Enter and F11 switch the window to the whole screen and back: the
+    window covers the screen, the picture is scaled by a whole number,
+    centred and framed in black, each of its pixels a block of the
+    window's own picture; neither key reaches the program, which waits for
+    any key in the "Save failed!" box the whole time and closes it on the
+    next ordinary key.
+
+usage: desktop.py --zeb BUILD/zeb --part options|window [--renderer software]
+Exits 77 (skipped) when a tool the window part needs is missing.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN_W, SCREEN_H = 1300, 980   # the window opens at scale 1, the whole screen is scale 2
+WAIT = 60                        # seconds for a window event; a loaded host can be slow
+MENU_X, LOAD_Y, SAVE_Y = 60, 298, 308
+WHITE, BLUE = 0xFFFFFF, 0x5555FF   # the menus' text and background
+TOOLS = ["Xvfb", "evilwm", "xdotool", "xdpyinfo", "import"]
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok    " if ok else "FAIL  ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, **kw)
+
+
+def no_display_env(root):
+    gone = ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER")
+    env = {k: v for k, v in os.environ.items() if k not in gone}
+    env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(root, "sound.raw"))
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    return env
+
+
+def options(zeb):
+    root = tempfile.mkdtemp(prefix="zeb-options-")
+    try:
+        env = no_display_env(root)
+
+        def zeb_run(*args):
+            r = run([zeb, *args], cwd=root, env=env, text=True, stdin=subprocess.DEVNULL, timeout=WAIT)
+            return r.returncode, r.stdout, r.stderr
+
+        status, usage, err = zeb_run("--help")
+        check(status == 0 and err == "", "--help: status 0, nothing on standard error (%s)" % status)
+        for word in ("usage: zeb [FILE | DIR]", "--help", "--version", "zeb.cfg", "SDL_AUDIODRIVER",
+                     "SDL_VIDEODRIVER"):
+            check(word in usage, "the usage names %s" % word)
+        check(zeb_run("-h") == (0, usage, ""), "-h gives the same usage")
+        check(zeb_run("--version") == (0, "ZEB 1.0\n", ""), "--version prints \"ZEB 1.0\"")
+        check(zeb_run("-V") == (0, "ZEB 1.0\n", ""), "-V prints the same")
+        for args, said in ((["--bogus"], "unknown option: --bogus"), (["-x", "a.smp"], "unknown option: -x"),
+                           (["a.smp", "b.smp"], "more than one FILE or DIR")):
+            check(zeb_run(*args) == (2, "", "zeb: %s\n%s" % (said, usage)),
+                  "%s: status 2, \"%s\" and the usage on standard error" % (" ".join(args), said))
+        for arg, named in (("nodir/", "nodir/"), ("nodir/song.wav", "nodir"), ("/no/such/dir/", "/no/such/dir/")):
+            check(zeb_run(arg) == (1, "", "zeb: no such directory: %s\n" % named),
+                  "%s: status 1 and \"zeb: no such directory: %s\" at once" % (arg, named))
+        check(sorted(os.listdir(root)) == [], "no sound card was opened and no zeb.cfg written (%s)"
+              % sorted(os.listdir(root)))
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def start_xvfb():
+    """An Xvfb of SCREEN_W x SCREEN_H on a display number of our own; (process, ":N")."""
+    base = 400 + os.getpid() % 200
+    for n in range(base, base + 40):
+        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.time() + 20
+        while time.time() < end and xvfb.poll() is None:
+            if run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
+                return xvfb, ":%d" % n
+            time.sleep(0.1)
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no Xvfb display could be started")
+
+
+editor = None   # the editor's process: a wait ends when it has ended
+
+
+def until(what, timeout=WAIT):
+    """Polls `what` until it gives something true; its last answer."""
+    end = time.time() + timeout
+    while True:
+        got = what()
+        if got or time.time() > end or (editor is not None and editor.poll() is not None):
+            return got
+        time.sleep(0.1)
+
+
+def pixel(shot, x, y):
+    """Picture pixel x, y of a window shot, as 0xRRGGBB."""
+    w, h, raw = shot
+    s = max(1, min(w // 640, h // 480))
+    at = (((h - 480 * s) // 2 + y * s) * w + (w - 640 * s) // 2 + x * s) * 3
+    return raw[at] << 16 | raw[at + 1] << 8 | raw[at + 2]
+
+
+def white_in(shot, left, top, right, bottom):
+    return sum(pixel(shot, x, y) == WHITE for y in range(top, bottom + 1) for x in range(left, right + 1))
+
+
+class Desktop:
+    def __init__(self, env, display, wid):
+        self.env, self.display, self.wid = env, display, wid
+
+    def xdo(self, *args):
+        return run(["xdotool", *args], env=self.env, text=True).stdout.strip()
+
+    def name(self):
+        return self.xdo("getwindowname", self.wid)
+
+    def geometry(self):
+        g = dict(l.split("=") for l in self.xdo("getwindowgeometry", "--shell", self.wid).split() if "=" in l)
+        return tuple(int(g.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))   # zeros: no such window
+
+    def size(self):
+        return self.geometry()[2:]
+
+    def placement(self):
+        """Scale and offset of the picture in the window, as the editor places it."""
+        w, h = self.size()
+        s = max(1, min(w // 640, h // 480))
+        return s, (w - 640 * s) // 2, (h - 480 * s) // 2
+
+    def point(self, x, y):
+        """The host pointer onto picture pixel x, y."""
+        s, ox, oy = self.placement()
+        self.xdo("mousemove", "--window", self.wid, str(ox + x * s + s // 2), str(oy + y * s + s // 2))
+
+    def click(self, x, y):
+        self.point(x, y)
+        time.sleep(0.15)
+        self.xdo("mousedown", "1")
+        time.sleep(0.15)
+        self.xdo("mouseup", "1")
+        time.sleep(0.3)
+
+    def key(self, name):
+        self.xdo("key", "--window", self.wid, name)
+
+    def raw(self):
+        w, h = self.size()
+        raw = run(["import", "-display", self.display, "-window", self.wid, "-depth", "8", "rgb:-"]).stdout
+        return (w, h, raw) if len(raw) == w * h * 3 else None
+
+    def shows(self, what, test):
+        """Waits until the window's picture passes `test` (shot -> bool)."""
+        ok = until(lambda: (lambda shot: shot is not None and test(shot))(self.raw()))
+        return check(ok, "the window shows %s" % what)
+
+    def settled(self):
+        """The window's content once it has stood still for three looks in a row."""
+        last, same = None, 0
+        end = time.time() + WAIT
+        while time.time() < end:
+            time.sleep(0.15)
+            now = self.raw()
+            same = same + 1 if now is not None and now == last else 0
+            last = now
+            if same == 2:
+                break
+        return last
+
+
+def block_mismatches(shot, picture):
+    """Window pixels that are not the picture's at its scale, centred, in black."""
+    w, h, raw = shot
+    s = max(1, min(w // 640, h // 480))
+    ox, oy = (w - 640 * s) // 2, (h - 480 * s) // 2
+    black = b"\0\0\0"
+    wrong = 0
+    for y in range(h):
+        if oy <= y < oy + 480 * s:
+            line = picture[(y - oy) // s * 1920:((y - oy) // s + 1) * 1920]
+            want = black * ox + b"".join(line[i:i + 3] * s for i in range(0, 1920, 3)) + black * (w - ox - 640 * s)
+        else:
+            want = black * w
+        row = raw[y * w * 3:(y + 1) * w * 3]
+        if row != want:
+            wrong += sum(row[i:i + 3] != want[i:i + 3] for i in range(0, w * 3, 3))
+    return s, ox, oy, wrong
+
+
+def window(zeb, renderer):
+    root = tempfile.mkdtemp(prefix="zeb-desktop-")
+    start, samples = os.path.join(root, "start"), os.path.join(root, "start", "samples")
+    os.makedirs(samples)
+    with open(os.path.join(samples, "tone.smp"), "wb") as f:
+        f.write(bytes((i * 7 + i // 50) & 255 for i in range(3001)))
+    xvfb, display = start_xvfb()
+    print("Xvfb on %s" % display, flush=True)
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk",
+               SDL_DISKAUDIOFILE=os.path.join(root, "sound.raw"))
+    env.pop("SDL_RENDER_DRIVER", None)
+    if renderer:
+        env["SDL_RENDER_DRIVER"] = renderer
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+    wm = subprocess.Popen(["evilwm", "--bw", "0"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    out = open(os.path.join(root, "out.txt"), "wb")
+    global editor
+    prog = None
+    try:
+        time.sleep(0.5)
+        prog = editor = subprocess.Popen([zeb, "samples/tone.smp"], cwd=start, env=env, stdout=out, stderr=out,
+                                         stdin=subprocess.DEVNULL)
+
+        # The window once the title screen waits for its click (SDL may
+        # have replaced the first window it made by then).
+        def title_screen():
+            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
+            for wid in ids:
+                shot = Desktop(env, display, wid).raw()
+                if shot is not None and white_in(shot, 310, 160, 520, 168) > 30:
+                    return Desktop(env, display, wid)
+            return None
+
+        d = until(title_screen)
+        if not check(d is not None, "a window appeared, its title screen waiting for a click"):
+            return
+        check(d.name() == "ZEB", "it is titled \"ZEB\" on the title screen (%r)" % d.name())
+        check(d.size() == (640, 480), "at scale 1 in a %dx%d screen: %s"
+              % (SCREEN_W, SCREEN_H, d.size()))
+
+        def titled(name):
+            got = until(lambda: d.name() == name)
+            return check(got, "then titled %r (%r)" % (name, d.name()))
+
+        # The editor's own moments, seen on the screen: what is given before
+        # one is there would go to what was there before.
+        def blue_at(x, y):
+            return lambda shot: pixel(shot, x, y) == BLUE
+
+        def typed(text):
+            d.shows("the prompt for a name", blue_at(395, 345))
+            d.xdo("type", "--window", d.wid, "--delay", "60", text)
+            time.sleep(0.3)
+            d.key("Return")
+
+        d.click(320, 240)
+        titled("ZEB - tone.smp")
+        d.click(MENU_X, SAVE_Y)
+        typed("k")
+        titled("ZEB - k.SMP")
+        check(until(lambda: os.path.exists(os.path.join(samples, "k.SMP"))),
+              "saved in the file's own directory")
+        d.click(MENU_X, LOAD_Y)
+        d.shows("the file chooser", blue_at(50, 425))
+        d.click(MENU_X, 298 + 10 * 3)   # ".", "..", "k.SMP", "tone.smp"
+        titled("ZEB - tone.smp")
+
+        # A directory where the save goes: the "Save failed!" box, which
+        # any key that reaches the program closes.
+        os.mkdir(os.path.join(samples, "d.SMP"))
+        d.click(MENU_X, SAVE_Y)
+        typed("d")
+        d.shows("\"File already exists.\"", blue_at(375, 415))
+        d.click(270, 410)   # YES, replace it
+        d.shows("\"Save failed!\"", lambda shot: white_in(shot, 210, 385, 380, 393) > 50)
+        d.point(600, 470)
+        d.shows("the pointer moved there", lambda shot: white_in(shot, 590, 466, 611, 474) > 10)
+        first = d.settled()
+        if not check(first is not None and first[:2] == (640, 480), "the failure box in the window"):
+            return
+        picture = first[2]
+        for key, full in (("alt+Return", True), ("F11", False), ("F11", True), ("alt+Return", False)):
+            d.key(key)
+            want = (SCREEN_W, SCREEN_H) if full else (640, 480)
+            got = until(lambda: d.size() == want)
+            check(got, "%s: the window %s (%s at %s)" % (key, "covers the screen" if full else "is back",
+                                                         d.size(), d.geometry()[:2]))
+            if full:
+                check(d.geometry()[:2] == (0, 0), "from its corner")
+            # The same picture once the pointer is back on the same pixel.
+            d.point(600, 470)
+            last = [None]
+
+            def same():
+                shot = d.raw()
+                last[0] = shot and block_mismatches(shot, picture)
+                return last[0] is not None and last[0][3] == 0
+
+            until(same)
+            if check(last[0] is not None, "a picture of it"):
+                check(last[0][3] == 0, "the picture at scale %d from %d,%d, black around it, each pixel the "
+                      "window's: %d pixels differ" % last[0])
+        check(prog.poll() is None, "the editor still runs")
+        d.key("x")
+        shot = until(lambda: (lambda s: s if s and s[2] != picture else None)(d.settled()))
+        check(shot is not None, "an ordinary key closes the box: only those keys were held back")
+    finally:
+        if prog is not None and prog.poll() is None:
+            prog.kill()
+            prog.wait()
+        wm.kill()
+        wm.wait()
+        xvfb.terminate()
+        xvfb.wait()
+        out.close()
+        said = open(os.path.join(root, "out.txt"), errors="replace").read()
+        if failures and said:
+            print("--- the editor's output:\n" + said[-2000:])
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--zeb", required=True)
+    ap.add_argument("--part", choices=["options", "window"], required=True)
+    ap.add_argument("--renderer", default="", help="SDL_RENDER_DRIVER for the window (default: the editor's "
+                    "own choice, the window's framebuffer where there is no GPU)")
+    args = ap.parse_args()
+    zeb = os.path.abspath(args.zeb)
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    if args.part == "options":
+        options(zeb)
+    elif missing:
+        print("SKIP: the desktop test needs %s (scripts/install-deps.sh installs them)" % ", ".join(missing))
+        return SKIP
+    else:
+        window(zeb, args.renderer)
+    if failures:
+        print("%d checks failed" % len(failures))
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,57 @@
+// --help is the README's usage block; --version and --list answer too.
+#include "effects/effect_descriptions.h"
+#include "zebfx_fixture.h"
+
+namespace {
+
+// The first indented block after the README's zebfx heading, unindented.
+std::string readme_usage()
+{
+    std::ifstream readme(fs::path(ZEB_FIXTURES) / ".." / ".." / "README.md");
+    std::string line, block;
+    bool in_section = false, in_block = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("## zebfx", 0) == 0) in_section = true;
+        if (!in_section) continue;
+        if (line.rfind("    ", 0) == 0) {
+            in_block = true;
+            block += line.substr(4) + "\n";
+        } else if (in_block && line.empty()) {
+            block += "\n";
+        } else if (in_block) {
+            break;
+        }
+    }
+    while (block.size() > 1 && block[block.size() - 2] == '\n') block.pop_back();
+    return block;
+}
+
+TEST_F(ZebfxTest, HelpIsTheReadmesUsageBlock)
+{
+    const ZebfxRun r = zebfx({"--help"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(readme_usage().empty());
+    EXPECT_EQ(r.out, readme_usage());
+}
+
+TEST_F(ZebfxTest, ListNamesEveryEffectWithItsDialogsRangeAndDefault)
+{
+    const ZebfxRun r = zebfx({"--list"});
+    EXPECT_EQ(r.status, 0);
+    for (const EffectDescription* e : effect_descriptions) {
+        std::string line = "  " + std::string(e->name);
+        const std::size_t at = r.out.find(line + " ");
+        ASSERT_NE(at, std::string::npos) << e->name;
+        const std::string shown = r.out.substr(at, r.out.find('\n', at) - at);
+        if (e->asks) {
+            EXPECT_NE(shown.find(std::to_string(e->dialog.lower) + " to " + std::to_string(e->dialog.upper)),
+                      std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find("default " + std::to_string(e->dialog.initial)), std::string::npos) << shown;
+        }
+    }
+    EXPECT_NE(r.out.find("mix=FILE"), std::string::npos);
+    EXPECT_EQ(zebfx({"--version"}).out, "zebfx 1.0\n");
+}
+
+}   // namespace
