@@ -33,28 +33,66 @@ def find_window(env, name, proc, timeout=60):
     return None
 
 
+def start_xvfb(width, height, base):
+    """An Xvfb of width x height on a display number of our own, from `base`
+    on, that answers; (process, ":N"). (Xvfb's -displayfd was seen to fail
+    to report its number on a loaded host.)"""
+    for n in range(base, base + 40):
+        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.time() + 20
+        while time.time() < end and xvfb.poll() is None:
+            if _run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
+                return xvfb, ":%d" % n
+            time.sleep(0.1)
+        xvfb.kill()
+        xvfb.wait()
+    raise RuntimeError("no Xvfb display could be started")
+
+
 class Window:
-    """The editor's window on an Xvfb display, seen and driven from outside."""
+    """The editor's window on an Xvfb display, seen and driven from outside.
+    The picture's place is worked out anew from the window's size at each
+    use, as the editor places it: scaled by a whole number, centred."""
 
     def __init__(self, env, wid, display=None):
         self.env, self.wid, self.display = env, wid, display
-        g = dict(l.split("=") for l in self.xdo("getwindowgeometry", "--shell", wid).split() if "=" in l)
-        self.w, self.h = int(g["WIDTH"]), int(g["HEIGHT"])
-        self.scale = min(self.w / 640.0, self.h / 480.0)
-        self.ox = (self.w - 640 * self.scale) / 2
-        self.oy = (self.h - 480 * self.scale) / 2
 
     def xdo(self, *args):
         return _run(["xdotool", *args], env=self.env, text=True).stdout
 
-    def at(self, x, y):
-        return str(int(self.ox + (x + 0.5) * self.scale)), str(int(self.oy + (y + 0.5) * self.scale))
+    def name(self):
+        return self.xdo("getwindowname", self.wid).strip()
 
-    def click(self, x, y):
+    def geometry(self):
+        """(x, y, width, height) of the window; zeros when it is gone."""
+        g = dict(l.split("=") for l in self.xdo("getwindowgeometry", "--shell", self.wid).split() if "=" in l)
+        return tuple(int(g.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def size(self):
+        return self.geometry()[2:]
+
+    def placement(self):
+        """Scale and offset of the picture in the window."""
+        w, h = self.size()
+        s = max(1, min(w // 640, h // 480))
+        return s, (w - 640 * s) // 2, (h - 480 * s) // 2
+
+    def at(self, x, y):
+        """The window's point over the middle of picture pixel x, y."""
+        s, ox, oy = self.placement()
+        return str(ox + x * s + s // 2), str(oy + y * s + s // 2)
+
+    def point(self, x, y):
         self.xdo("mousemove", "--window", self.wid, *self.at(x, y))
-        time.sleep(0.08)
+
+    def click(self, x, y, pause=0.08):
+        self.point(x, y)
+        time.sleep(pause)
         self.xdo("mousedown", "1")
-        time.sleep(0.08)
+        time.sleep(pause)
         self.xdo("mouseup", "1")
 
     def type(self, text):
@@ -63,21 +101,29 @@ class Window:
     def key(self, name):
         self.xdo("key", "--window", self.wid, name)
 
+    def shot(self):
+        """(width, height, RGB bytes) of the window's content, or None."""
+        w, h = self.size()
+        raw = _run(["import", "-display", self.display, "-window", self.wid, "-depth", "8", "rgb:-"]).stdout
+        return (w, h, raw) if len(raw) == w * h * 3 else None
+
     def raw(self):
         """The window's content as ImageMagick reads it: RGB bytes, or None."""
-        raw = _run(["import", "-display", self.display, "-window", self.wid, "-depth", "8", "rgb:-"]).stdout
-        return raw if len(raw) == self.w * self.h * 3 else None
+        shot = self.shot()
+        return shot[2] if shot else None
 
     def picture(self, raw=None):
         """The window's content scaled down to 640 x 480: RGB bytes, or None."""
         raw = raw or self.raw()
         if raw is None:
             return None
-        cols = [3 * int(self.ox + (x + 0.5) * self.scale) for x in range(640)]
+        w = self.size()[0]
+        s, ox, oy = self.placement()
+        cols = [3 * (ox + x * s + s // 2) for x in range(640)]
         out = bytearray()
         for y in range(480):
-            start = int(self.oy + (y + 0.5) * self.scale) * self.w * 3
-            row = raw[start:start + self.w * 3]
+            start = (oy + y * s + s // 2) * w * 3
+            row = raw[start:start + w * 3]
             out += bytes(b for c in cols for b in row[c:c + 3])
         return bytes(out)
 

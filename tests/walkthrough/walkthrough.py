@@ -37,7 +37,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, write_config  # noqa: E402
+from zeb_window import Window, start_xvfb, write_config  # noqa: E402
 
 SKIP = 77
 PLAY_RATE = 1193182 / 100          # sample positions per second during playback
@@ -78,31 +78,12 @@ def rgb(pic, i):
 WINDOW_WAIT = 60   # seconds; a loaded host with a software GL can be slow to open the window
 
 
-def start_xvfb():
-    """An Xvfb on a display number of our own that answers; (process, ":N").
-    (Xvfb's -displayfd was seen to fail to report its number on a loaded host.)"""
-    base = 100 + os.getpid() % 300
-    for n in range(base, base + 40):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-            continue
-        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.time() + 20
-        while time.time() < end and xvfb.poll() is None:
-            if run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
-                return xvfb, ":%d" % n
-            time.sleep(0.1)
-        xvfb.kill()
-        xvfb.wait()
-    raise RuntimeError("no Xvfb display could be started")
-
-
 class Editor:
     """The built editor on a fresh Xvfb display, with SDL's disk audio driver
     as its sound card; `wid` is its window, None when none appeared."""
 
     def __init__(self, binary, root, start):
-        self.xvfb, self.display = start_xvfb()
+        self.xvfb, self.display = start_xvfb(1600, 1200, 100 + os.getpid() % 300)
         # SDL's own software renderer: Xvfb has no GPU, and starting a
         # software OpenGL on a loaded host can take longer than the test.
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="disk",
@@ -285,7 +266,7 @@ def walk(args, root, start, scripted, shots, steps):
     try:
         time.sleep(0.3)
         win = Window(env, wid, display)
-        print("window %dx%d, scale %g" % (win.w, win.h, win.scale))
+        print("window %dx%d, scale %d" % (*win.size(), win.placement()[0]))
 
         for st in steps:
             kind = st[0]

@@ -33,6 +33,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from zeb_window import Window, start_xvfb  # noqa: E402
+
 SKIP = 77
 SCREEN_W, SCREEN_H = 1300, 980   # the window opens at scale 1, the whole screen is scale 2
 WAIT = 60                        # seconds for a window event; a loaded host can be slow
@@ -92,24 +95,6 @@ def options(zeb):
         shutil.rmtree(root, ignore_errors=True)
 
 
-def start_xvfb():
-    """An Xvfb of SCREEN_W x SCREEN_H on a display number of our own; (process, ":N")."""
-    base = 400 + os.getpid() % 200
-    for n in range(base, base + 40):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
-            continue
-        xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.time() + 20
-        while time.time() < end and xvfb.poll() is None:
-            if run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
-                return xvfb, ":%d" % n
-            time.sleep(0.1)
-        xvfb.kill()
-        xvfb.wait()
-    raise RuntimeError("no Xvfb display could be started")
-
-
 editor = None   # the editor's process: a wait ends when it has ended
 
 
@@ -135,62 +120,29 @@ def white_in(shot, left, top, right, bottom):
     return sum(pixel(shot, x, y) == WHITE for y in range(top, bottom + 1) for x in range(left, right + 1))
 
 
-class Desktop:
+class Desktop(Window):
+    """The window as these checks drive it: slower clicks, and shots of the
+    window's whole content, (width, height, RGB bytes)."""
+
     def __init__(self, env, display, wid):
-        self.env, self.display, self.wid = env, display, wid
-
-    def xdo(self, *args):
-        return run(["xdotool", *args], env=self.env, text=True).stdout.strip()
-
-    def name(self):
-        return self.xdo("getwindowname", self.wid)
-
-    def geometry(self):
-        g = dict(l.split("=") for l in self.xdo("getwindowgeometry", "--shell", self.wid).split() if "=" in l)
-        return tuple(int(g.get(k, 0)) for k in ("X", "Y", "WIDTH", "HEIGHT"))   # zeros: no such window
-
-    def size(self):
-        return self.geometry()[2:]
-
-    def placement(self):
-        """Scale and offset of the picture in the window, as the editor places it."""
-        w, h = self.size()
-        s = max(1, min(w // 640, h // 480))
-        return s, (w - 640 * s) // 2, (h - 480 * s) // 2
-
-    def point(self, x, y):
-        """The host pointer onto picture pixel x, y."""
-        s, ox, oy = self.placement()
-        self.xdo("mousemove", "--window", self.wid, str(ox + x * s + s // 2), str(oy + y * s + s // 2))
+        super().__init__(env, wid, display)
 
     def click(self, x, y):
-        self.point(x, y)
-        time.sleep(0.15)
-        self.xdo("mousedown", "1")
-        time.sleep(0.15)
-        self.xdo("mouseup", "1")
+        super().click(x, y, pause=0.15)
         time.sleep(0.3)
-
-    def key(self, name):
-        self.xdo("key", "--window", self.wid, name)
-
-    def raw(self):
-        w, h = self.size()
-        raw = run(["import", "-display", self.display, "-window", self.wid, "-depth", "8", "rgb:-"]).stdout
-        return (w, h, raw) if len(raw) == w * h * 3 else None
 
     def shows(self, what, test):
         """Waits until the window's picture passes `test` (shot -> bool)."""
-        ok = until(lambda: (lambda shot: shot is not None and test(shot))(self.raw()))
+        ok = until(lambda: (lambda shot: shot is not None and test(shot))(self.shot()))
         return check(ok, "the window shows %s" % what)
 
-    def settled(self):
+    def still_shot(self):
         """The window's content once it has stood still for three looks in a row."""
         last, same = None, 0
         end = time.time() + WAIT
         while time.time() < end:
             time.sleep(0.15)
-            now = self.raw()
+            now = self.shot()
             same = same + 1 if now is not None and now == last else 0
             last = now
             if same == 2:
@@ -223,7 +175,7 @@ def window(zeb, renderer):
     os.makedirs(samples)
     with open(os.path.join(samples, "tone.smp"), "wb") as f:
         f.write(bytes((i * 7 + i // 50) & 255 for i in range(3001)))
-    xvfb, display = start_xvfb()
+    xvfb, display = start_xvfb(SCREEN_W, SCREEN_H, 400 + os.getpid() % 200)
     print("Xvfb on %s" % display, flush=True)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk",
                SDL_DISKAUDIOFILE=os.path.join(root, "sound.raw"))
@@ -245,7 +197,7 @@ def window(zeb, renderer):
         def title_screen():
             ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
             for wid in ids:
-                shot = Desktop(env, display, wid).raw()
+                shot = Desktop(env, display, wid).shot()
                 if shot is not None and white_in(shot, 310, 160, 520, 168) > 30:
                     return Desktop(env, display, wid)
             return None
@@ -294,7 +246,7 @@ def window(zeb, renderer):
         d.shows("\"Save failed!\"", lambda shot: white_in(shot, 210, 385, 380, 393) > 50)
         d.point(600, 470)
         d.shows("the pointer moved there", lambda shot: white_in(shot, 590, 466, 611, 474) > 10)
-        first = d.settled()
+        first = d.still_shot()
         if not check(first is not None and first[:2] == (640, 480), "the failure box in the window"):
             return
         picture = first[2]
@@ -311,7 +263,7 @@ def window(zeb, renderer):
             last = [None]
 
             def same():
-                shot = d.raw()
+                shot = d.shot()
                 last[0] = shot and block_mismatches(shot, picture)
                 return last[0] is not None and last[0][3] == 0
 
@@ -321,7 +273,7 @@ def window(zeb, renderer):
                       "window's: %d pixels differ" % last[0])
         check(prog.poll() is None, "the editor still runs")
         d.key("x")
-        shot = until(lambda: (lambda s: s if s and s[2] != picture else None)(d.settled()))
+        shot = until(lambda: (lambda s: s if s and s[2] != picture else None)(d.still_shot()))
         check(shot is not None, "an ordinary key closes the box: only those keys were held back")
     finally:
         if prog is not None and prog.poll() is None:
