@@ -21,8 +21,10 @@ build-asan:
 	@cmake --build build-asan -j $(JOBS)
 
 # Threads: the program thread, the test's thread, the sound card's. The
-# walk-throughs and the desktop tests run a real window in real time and the
-# fuzz targets have a build of their own, so this leg leaves them out.
+# walk-throughs and the desktop tests run a real window in real time (and
+# Mesa's software renderer, which they draw through, is not instrumented:
+# the thread sanitizer reports its own locking), and the fuzz targets have a
+# build of their own, so this leg leaves them out.
 build-tsan:
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEB_TSAN=ON >/dev/null
 	@cmake --build build-tsan -j $(JOBS)

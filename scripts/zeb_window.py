@@ -7,8 +7,17 @@ import subprocess
 import time
 
 
-def _run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, **kw)
+def run_tool(cmd, timeout=15, **kw):
+    """An X tool's run, given up after `timeout` seconds as a failure with no
+    output: `import` on a window that has just gone away waits for ever."""
+    try:
+        return subprocess.run(cmd, capture_output=True, timeout=timeout, **kw)
+    except subprocess.TimeoutExpired:
+        empty = "" if kw.get("text") else b""
+        return subprocess.CompletedProcess(cmd, -1, stdout=empty, stderr=empty)
+
+
+_run = run_tool
 
 
 def write_config(start, extension="WAV"):

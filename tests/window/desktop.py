@@ -34,7 +34,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, start_xvfb  # noqa: E402
+from zeb_window import Window, run_tool, start_xvfb  # noqa: E402
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1300, 980   # the window opens at scale 1, the whole screen is scale 2
@@ -195,7 +195,7 @@ def window(zeb, renderer):
         # The window once the title screen waits for its click (SDL may
         # have replaced the first window it made by then).
         def title_screen():
-            ids = run(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
+            ids = run_tool(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
             for wid in ids:
                 shot = Desktop(env, display, wid).shot()
                 if shot is not None and white_in(shot, 310, 160, 520, 168) > 30:
