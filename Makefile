@@ -1,5 +1,5 @@
 # make          build the editor as build/zeb
-# make run      install what is missing, build, open the editor
+# make run      install what is missing, build, open the editor (ARGS=FILE or DIR passed on)
 # make test     install what is missing, build normal, address/undefined and thread sanitizer builds, run every test
 # make bench    run the benchmarks, then the rest check in a real window (scripts/rest-check.sh)
 # make fuzz     run every fuzz target long (FUZZ_RUNS runs each, FUZZ_JOBS workers; docs/fuzzing.md)
@@ -30,7 +30,7 @@ build-tsan:
 	@cmake --build build-tsan -j $(JOBS)
 
 run: deps build
-	./build/zeb
+	./build/zeb $(ARGS)
 
 test: deps build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
