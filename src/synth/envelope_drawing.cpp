@@ -59,8 +59,7 @@ void read_waiting_key()
 
 void envelope_drawing_mode()
 {
-    prog_env[0] = level_prog[0];
-    for (int k = 1; k < 100; ++k) prog_env[k] = prog_env[k - 1] + level_prog[k];
+    user_heights_from_levels();
 
     mouse::set_horizontal_range(502, 600);
     mouse::set_vertical_range(351, 451);
@@ -88,8 +87,7 @@ void envelope_drawing_mode()
     }
 
     key = 999;
-    level_prog[0] = prog_env[0];
-    for (int k = 1; k < 100; ++k) level_prog[k] = prog_env[k] - prog_env[k - 1];
+    user_levels_from_heights();
     gfx::set_write_mode(gfx::XOR_PUT);
     gfx::set_color(cursor_color);
     cross_hair();

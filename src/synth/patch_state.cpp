@@ -55,4 +55,16 @@ void enter_patch_state()
     change_ptr = orig_change_ptr = 0;
 }
 
+void user_heights_from_levels()
+{
+    prog_env[0] = level_prog[0];
+    for (int k = 1; k < 100; ++k) prog_env[k] = prog_env[k - 1] + level_prog[k];
+}
+
+void user_levels_from_heights()
+{
+    level_prog[0] = prog_env[0];
+    for (int k = 1; k < 100; ++k) level_prog[k] = prog_env[k] - prog_env[k - 1];
+}
+
 }   // namespace synth

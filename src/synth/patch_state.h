@@ -47,4 +47,9 @@ extern unsigned z;             // loop counter
 // patch editor screen (the screen then draws the first preview).
 void enter_patch_state();
 
+// The user pattern as heights (prog_env, what drawing changes) from its
+// level changes (level_prog, what the patch reads), and back.
+void user_heights_from_levels();
+void user_levels_from_heights();
+
 }   // namespace synth

@@ -7,11 +7,6 @@ namespace {
 
 constexpr int SEED_MAX = 255;   // a tick byte
 
-std::string range_text(int lowest, int highest)
-{
-    return "(" + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
-}
-
 EffectStep effect_step(const std::string& word)
 {
     const std::size_t eq = word.find('=');
@@ -34,9 +29,7 @@ EffectStep effect_step(const std::string& word)
     const std::string text = word.substr(eq + 1);
     const EffectDialog& d = e->description->dialog;
     if (!e->description->asks) usage_error(name + " takes no value");
-    if (!parse_number(text, step.value)) usage_error(word + ": not a number " + range_text(d.lower, d.upper));
-    if (step.value < d.lower || step.value > d.upper)
-        usage_error(word + ": out of range " + range_text(d.lower, d.upper));
+    step.value = number_in(word, text, d.lower, d.upper);
     step.has_value = true;
     return step;
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "zebfx/fx_error.h"
+
 namespace {
 // Longer than any name: ranks the names that do not begin with the word
 // after those that do.
@@ -37,6 +39,19 @@ bool parse_number(const std::string& text, int& value)
     if (*end != '\0' || end == text.c_str()) return false;
     value = errno == ERANGE || v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
     return true;
+}
+
+std::string range_text(int lowest, int highest)
+{
+    return "(" + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
+}
+
+int number_in(const std::string& word, const std::string& text, int lowest, int highest)
+{
+    int value = 0;
+    if (!parse_number(text, value)) usage_error(word + ": not a number " + range_text(lowest, highest));
+    if (value < lowest || value > highest) usage_error(word + ": out of range " + range_text(lowest, highest));
+    return value;
 }
 
 std::string name_key(const std::string& name)

@@ -47,25 +47,17 @@ int& field_of(PatchRequest& p, const PatchSlider* s)
     return p.duration;
 }
 
-std::string range_text(int lowest, int highest)
+// A setting's number, named in messages as it was written.
+int setting_in(const std::string& name, const std::string& text, int lowest, int highest)
 {
-    return "(" + std::to_string(lowest) + " to " + std::to_string(highest) + ")";
-}
-
-int number_in(const std::string& name, const std::string& text, int lowest, int highest)
-{
-    int value = 0;
-    if (!parse_number(text, value)) usage_error(name + "=" + text + ": not a number " + range_text(lowest, highest));
-    if (value < lowest || value > highest)
-        usage_error(name + "=" + text + ": out of range " + range_text(lowest, highest));
-    return value;
+    return number_in(name + "=" + text, text, lowest, highest);
 }
 
 // A type by number or by name, without regard to case, spaces or dashes.
 int type_of(const std::string& text)
 {
     int value = 0;
-    if (parse_number(text, value)) return number_in("type", text, 1, PATCH_TYPES);
+    if (parse_number(text, value)) return setting_in("type", text, 1, PATCH_TYPES);
     const std::string wanted = name_key(text);
     std::vector<std::string> names;
     for (int t = 1; t <= PATCH_TYPES; ++t) {
@@ -82,7 +74,7 @@ std::vector<int> heights_of(const std::string& text)
     std::size_t at = 0;
     for (;;) {
         const std::size_t comma = text.find(',', at);
-        heights.push_back(number_in("user", text.substr(at, comma - at), 0, USER_HEIGHT_MAX));
+        heights.push_back(setting_in("user", text.substr(at, comma - at), 0, USER_HEIGHT_MAX));
         if (comma == std::string::npos) break;
         at = comma + 1;
     }
@@ -92,16 +84,13 @@ std::vector<int> heights_of(const std::string& text)
     return heights;
 }
 
-// The drawing mode's end (synth/envelope_drawing.cpp): the pattern's
-// heights, with the columns drawn, turned back into level changes.
+// The drawing mode (synth/envelope_drawing.cpp): the pattern as heights,
+// the columns drawn, turned back into level changes.
 void draw_user_pattern(const std::vector<int>& heights)
 {
-    int height[100];
-    height[0] = level_prog[0];
-    for (int k = 1; k < 100; ++k) height[k] = height[k - 1] + level_prog[k];
-    for (std::size_t k = 0; k < heights.size(); ++k) height[k] = heights[k];
-    level_prog[0] = height[0];
-    for (int k = 1; k < 100; ++k) level_prog[k] = height[k] - height[k - 1];
+    user_heights_from_levels();
+    for (std::size_t k = 0; k < heights.size(); ++k) prog_env[k] = heights[k];
+    user_levels_from_heights();
 }
 
 }   // namespace
@@ -158,7 +147,7 @@ void set_patch_value(PatchRequest& patch, const std::string& assignment)
         names.push_back(s->name);
         if (name != s->name) continue;
         if (eq == std::string::npos) usage_error(name + " needs a value: " + name + "=VALUE");
-        field_of(patch, s) = number_in(name, text, s->lowest, highest_value(*s));
+        field_of(patch, s) = setting_in(name, text, s->lowest, highest_value(*s));
         return;
     }
     if ((name == "type" || name == "envelope" || name == "user") && eq == std::string::npos)
@@ -166,7 +155,7 @@ void set_patch_value(PatchRequest& patch, const std::string& assignment)
     if (name == "type") {
         patch.type = type_of(text);
     } else if (name == "envelope") {
-        patch.envelope = number_in(name, text, 1, USER_PATTERN);
+        patch.envelope = setting_in(name, text, 1, USER_PATTERN);
     } else if (name == "user") {
         patch.user = heights_of(text);
     } else {

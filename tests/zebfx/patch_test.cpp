@@ -70,11 +70,10 @@ void patch_program()
         preview_refresh();
     }
     if (!wanted.user.empty()) {
-        prog_env[0] = level_prog[0];
-        for (int k = 1; k < 100; ++k) prog_env[k] = prog_env[k - 1] + level_prog[k];
+        // What the drawing mode does with the columns drawn.
+        user_heights_from_levels();
         for (std::size_t k = 0; k < wanted.user.size(); ++k) prog_env[k] = wanted.user[k];
-        level_prog[0] = prog_env[0];
-        for (int k = 1; k < 100; ++k) level_prog[k] = prog_env[k] - prog_env[k - 1];
+        user_levels_from_heights();
     }
     create_sample();
     created.assign(smp_wave, smp_wave + length);
