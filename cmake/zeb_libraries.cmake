@@ -77,8 +77,9 @@ function(zeb_define_libraries)
   # thread, which both run; the SDL window of the editor; the scripted host
   # with its PNG writer, for tests and benchmarks only.
   zeb_library(zeb_host_runner GLOBS machine/host/program_runner.cpp LINK Threads::Threads)
-  # The editor's command line, read into the program's arguments.
-  zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp)
+  # The editor's command line, read into the program's arguments, and the
+  # desktop's settings directories.
+  zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp machine/host/settings_places.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
               machine/host/window_title.cpp
               LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics SDL2::SDL2)

@@ -1,10 +1,12 @@
 // ZEB in a window: the command line read, then the machine switched on over
 // SDL, running the editor.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "machine/host/command_line.h"
+#include "machine/host/settings_places.h"
 #include "machine/host/sdl_host.h"
 #include "startup/version.h"
 #include "startup/zeb_main.h"
@@ -46,5 +48,11 @@ int main(int argc, char** argv)
     }
     MachineConfig config;
     config.arguments = line.arguments;
+    const SettingsPlaces places = settings_places([](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    });
+    config.user_settings_dir = places.user;
+    config.system_settings_dirs = places.system;
     return run_in_window(zeb_main, config);
 }

@@ -47,6 +47,7 @@ int set_disk(int drive) { return the_machine().dos.files.set_disk(drive); }
 std::string get_cur_dir(int drive) { return the_machine().dos.files.get_cur_dir(drive); }
 std::string get_cwd() { return the_machine().dos.files.get_cwd(); }
 int ch_dir(const std::string& path) { return the_machine().dos.files.ch_dir(path); }
+int mk_dir(const std::string& path) { return the_machine().dos.files.mk_dir(path); }
 
 int find_first(const std::string& pattern, FindData& found, int attrib)
 {

@@ -58,4 +58,6 @@ void put_pixel(int x, int y, int color) { g().put_pixel(x, y, color); }
 // ---------------------------------------------------------- host desktop
 namespace desktop {
 void set_title(const std::string& title) { the_machine().set_title(title); }
+std::string user_settings_dir() { return the_machine().config.user_settings_dir; }
+std::vector<std::string> system_settings_dirs() { return the_machine().config.system_settings_dirs; }
 }   // namespace desktop

@@ -109,6 +109,7 @@ std::string get_cur_dir(int drive);   // drive 0 = current, 1 = A:, ...; DOS for
 std::string get_cwd();                // "C:\DIR\SUB" (getcwd form, with drive)
 int ch_dir(
     const std::string& path);   // 0 on success, -1 on failure; ch_dir(".") fails when the current directory is gone
+int mk_dir(const std::string& path);   // 0 on success, -1 on failure (function 39h)
 
 struct FindData {
     std::string name;   // the whole host name (not cut to 8.3)
@@ -187,6 +188,11 @@ void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The machine's window on the host's desktop.
 namespace desktop {
 void set_title(const std::string& title);   // what the window's title bar says
+// Where the desktop keeps this program's settings, as DOS directory paths
+// ending in "\": the user's own (read and written; "" when the host names
+// none) and the system's defaults, first found first (read only).
+std::string user_settings_dir();
+std::vector<std::string> system_settings_dirs();
 }   // namespace desktop
 
 // ---------------------------------------------------- run-time mathematics

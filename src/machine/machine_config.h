@@ -18,4 +18,9 @@ struct MachineConfig {
     // The program's command line, its arguments in DOS form (a directory
     // ends in "\"), as the host read them from its own.
     std::vector<std::string> arguments;
+    // The desktop's settings directories in DOS form (ending in "\"): the
+    // user's, and the system's defaults in their order. Empty: the program
+    // keeps its settings in the start directory only.
+    std::string user_settings_dir;
+    std::vector<std::string> system_settings_dirs;
 };

@@ -51,6 +51,7 @@ public:
     std::string get_cur_dir(int drive);    // 0 = current, 1 = A:; "" for a root (or for none)
     std::string get_cwd();                 // "C:\DIR\SUB"
     int ch_dir(const std::string& path);   // 0, or -1
+    int mk_dir(const std::string& path);   // 0, or -1 (ERR_FILE_EXISTS when something has that name)
     // The host path a DOS path names ("" when it names none).
     std::string host_path(const std::string& path);
 

@@ -157,3 +157,13 @@ int DosFiles::ch_dir(const std::string& path)
     no_cur_dir_[p.drive] = false;
     return 0;
 }
+
+int DosFiles::mk_dir(const std::string& path)
+{
+    Path p;
+    if (!resolve(path, p)) return -1;
+    if (p.root()) return fail(dos::ERR_ACCESS_DENIED);
+    // Private to this user: the only directories made are for settings.
+    if (::mkdir(p.host.c_str(), 0700) != 0) return fail_errno(errno, p.host);
+    return 0;
+}
