@@ -3,9 +3,12 @@
 # make test     install what is missing, build normal, address/undefined and thread sanitizer builds, run every test
 # make bench    run the benchmarks, then the rest check in a real window (scripts/rest-check.sh)
 # make fuzz     run every fuzz target long (FUZZ_RUNS runs each, FUZZ_JOBS workers; docs/fuzzing.md)
+# make install  install the programs and their desktop files (PREFIX=/usr/local, DESTDIR)
+# make deb      build the Debian package as build/zeb_VERSION_ARCH.deb
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan build-tsan run test bench fuzz clean
+.PHONY: all deps build build-asan build-tsan run test bench fuzz install deb clean
 
 all: build
 
@@ -36,6 +39,18 @@ test: deps build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -E '^(walkthrough.*|window_desktop.*|fuzz_.*|fuzzers_skipped)$$'
+	@bash scripts/make-deb.sh $(JOBS)
+	python3 tests/package/check_package.py build/zeb_*.deb
+
+# The prefix is the configured one: a change of PREFIX reconfigures the
+# install rules only, nothing is compiled again for it.
+install: deps
+	@cmake -S . -B build -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build build -j $(JOBS) --target zeb zebfx zeb_desktop_files
+	DESTDIR="$(DESTDIR)" cmake --install build
+
+deb: deps
+	@bash scripts/make-deb.sh $(JOBS)
 
 bench: deps build
 	./build/zeb_bench

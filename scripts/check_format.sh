@@ -10,6 +10,6 @@ if [ -z "$formatter" ]; then
   echo "SKIP: clang-format is not installed"
   exit 77
 fi
-mapfile -t files < <(find src tests fuzz bench -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t files < <(find src tests fuzz bench desktop -name '*.cpp' -o -name '*.h' | sort)
 "$formatter" --dry-run --Werror "${files[@]}"
 echo "${#files[@]} sources formatted as .clang-format says"

@@ -56,7 +56,7 @@ RULES = {
               "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
               "synth/patch_state.h", "machine/dos/random.h"],
     # The editor's entry: the program in the SDL window.
-    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h"],
+    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h", "machine/host/settings_places.h"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsndfile1-dev libsoxr-dev
-          xvfb evilwm xdotool x11-utils sox imagemagick python3 clang clang-format libclang-rt-14-dev ccache "$@")
+          xvfb evilwm xdotool x11-utils sox imagemagick python3 clang clang-format libclang-rt-14-dev ccache
+          debhelper dpkg-dev lintian desktop-file-utils appstream man-db "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

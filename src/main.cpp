@@ -13,10 +13,12 @@
 
 namespace {
 
-const char USAGE[] = "usage: zeb [FILE | DIR]\n"
+// The one source of the usage, which the manual page is made from.
+const char USAGE[] = "Usage: zeb [FILE | DIR]\n"
                      "       zeb --help | --version\n"
                      "\n"
                      "ZEB, the editor for 8-bit mono sound samples, in a window of its own.\n"
+                     "Everything is done with the mouse on one 640 x 480 screen.\n"
                      "\n"
                      "  FILE           load FILE after the title screen, as \"Load file\" does;\n"
                      "                 its directory is the current one for this run\n"
@@ -24,13 +26,30 @@ const char USAGE[] = "usage: zeb [FILE | DIR]\n"
                      "  -h, --help     show this help and exit\n"
                      "  -V, --version  show the version and exit\n"
                      "\n"
-                     "Settings are kept in zeb.cfg in the directory zeb is started from; without\n"
-                     "it, that directory is also the sample directory. Alt+Enter or F11 switches\n"
-                     "between the window and the full screen.\n"
+                     "Keys:\n"
+                     "  Alt+Enter, F11  switch between the window and the full screen\n"
+                     "  Escape          leave the file name box unsaved, or the envelope drawing\n"
+                     "  Enter           end a file name or an extension\n"
+                     "  Backspace       take back the last character of a file name\n"
+                     "\n"
+                     "Files:\n"
+                     "  zeb.cfg  the settings: in the start directory when it has one there;\n"
+                     "           else $XDG_CONFIG_HOME/zeb/zeb.cfg (~/.config/zeb/zeb.cfg), written\n"
+                     "           when the configuration menu is left; until that exists, the\n"
+                     "           defaults in $XDG_CONFIG_DIRS/zeb/zeb.cfg (/etc/xdg/zeb/zeb.cfg)\n"
+                     "           are read. Without a zeb.cfg that names one, the sample\n"
+                     "           directory is the directory zeb is started in.\n"
                      "\n"
                      "Environment:\n"
+                     "  XDG_CONFIG_HOME  the user's settings directory (default ~/.config)\n"
+                     "  XDG_CONFIG_DIRS  the system's settings directories (default /etc/xdg)\n"
                      "  SDL_AUDIODRIVER  the sound card's driver (pulseaudio, pipewire, alsa, disk, ...)\n"
-                     "  SDL_VIDEODRIVER  the display's driver (x11, wayland; offscreen: no window)\n";
+                     "  SDL_VIDEODRIVER  the display's driver (x11, wayland; offscreen: no window)\n"
+                     "\n"
+                     "Exit status:\n"
+                     "  0  --help or --version\n"
+                     "  1  the editor ran and ended (a normal Quit too), or could not start\n"
+                     "  2  the command line is wrong\n";
 
 }   // namespace
 

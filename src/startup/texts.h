@@ -31,6 +31,6 @@ inline constexpr auto exit_text =
     scrambled_block<361>("\0"
                          "Thank you for using ZEB, the editor for 8-bit mono sound samples.\0"
                          "Your samples stay where you saved them; the settings are kept in zeb.cfg\0"
-                         "in the directory ZEB was started from.\0"
+                         "(\"man zeb\" says where).\0"
                          "\0"
                          "Goodbye.");

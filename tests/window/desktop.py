@@ -76,7 +76,7 @@ def options(zeb):
 
         status, usage, err = zeb_run("--help")
         check(status == 0 and err == "", "--help: status 0, nothing on standard error (%s)" % status)
-        for word in ("usage: zeb [FILE | DIR]", "--help", "--version", "zeb.cfg", "SDL_AUDIODRIVER",
+        for word in ("Usage: zeb [FILE | DIR]", "--help", "--version", "zeb.cfg", "SDL_AUDIODRIVER",
                      "SDL_VIDEODRIVER"):
             check(word in usage, "the usage names %s" % word)
         check(zeb_run("-h") == (0, usage, ""), "-h gives the same usage")
