@@ -9,7 +9,7 @@
 #include "zebfx/fx_error.h"
 
 namespace {
-// Letters typed before a name that begins with them counts as near.
+// A name that begins with what was typed is near once this many letters are typed.
 constexpr std::size_t PREFIX_LETTERS = 3;
 // Letters of the longer name for each edit that still counts as near.
 constexpr std::size_t LETTERS_PER_EDIT = 4;
