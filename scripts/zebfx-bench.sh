@@ -5,12 +5,19 @@
 # prints one table of the mean wall time per run. Exits non-zero when
 # zebfx takes longer than sox for any of them.
 #
+# Like with like: zebfx saves as the editor does, durably (its file and
+# the rename are synced to the disk), and sox syncs nothing. So both read
+# and write on a memory file system (/dev/shm, or $XDG_RUNTIME_DIR), where
+# a sync costs nothing and the work alone is compared. On a disk (--dir,
+# or when there is no memory file system) zebfx's syncs are timed with it
+# and sox's writes are not; the script says so.
+#
 # Timing: hyperfine when it is installed, else `perf stat -r`, else a
 # plain loop over the shell's clock.
 # Usage: scripts/zebfx-bench.sh [--runs N] [--dir DIR] [--zebfx PATH]
 #   --runs N      runs of each command (default 300)
 #   --dir DIR     where the files are made and written (default a new
-#                 directory under $TMPDIR, removed at the end)
+#                 directory on a memory file system, removed at the end)
 #   --zebfx PATH  the program (default build/zebfx)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,12 +35,28 @@ done
 command -v sox >/dev/null || { echo "zebfx-bench: sox is not installed" >&2; exit 1; }
 [ -x "$zebfx" ] || { echo "zebfx-bench: no $zebfx (build it first: make)" >&2; exit 1; }
 zebfx=$(cd "$(dirname "$zebfx")" && pwd)/$(basename "$zebfx")
+# The file system's type under a directory, as stat names it.
+fs_type() { stat -f -c %T "$1" 2>/dev/null || echo unknown; }
+in_memory() { case "$(fs_type "$1")" in tmpfs | ramfs) return 0 ;; *) return 1 ;; esac; }
+
 if [ -z "$dir" ]; then
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/zebfx-bench.XXXXXX")
+  base="${TMPDIR:-/tmp}"
+  for d in /dev/shm "${XDG_RUNTIME_DIR:-}"; do
+    if [ -n "$d" ] && [ -d "$d" ] && [ -w "$d" ] && in_memory "$d"; then
+      base=$d
+      break
+    fi
+  done
+  dir=$(mktemp -d "$base/zebfx-bench.XXXXXX")
   trap 'rm -rf "$dir"' EXIT
 fi
 mkdir -p "$dir"
 cd "$dir"
+if in_memory "$dir"; then
+  compared="both on $(fs_type "$dir"), where zebfx's syncs cost nothing: the work alone"
+else
+  compared="on $(fs_type "$dir"), a disk: zebfx syncs its file and the rename, sox syncs nothing"
+fi
 
 # 65,530 samples of a 440 Hz tone.
 sox -n -r 12000 -b 8 -e unsigned-integer -c 1 in.wav synth 5.4608333 sine 440 vol 0.8 2>/dev/null
@@ -84,6 +107,7 @@ rounds=5
 per_round=$(( (runs + rounds - 1) / rounds ))
 runs=$per_round
 echo "zebfx-bench: $((per_round * rounds)) runs each in $rounds rounds, timed by $timer, in $dir"
+echo "zebfx-bench: compared $compared"
 printf '%-8s %10s %10s %8s\n' effect "zebfx ms" "sox ms" ratio
 slower=0
 for c in "${cases[@]}"; do

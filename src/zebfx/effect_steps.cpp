@@ -8,6 +8,7 @@
 #include "files/load_rules.h"
 #include "machine/dos/random.h"
 #include "zebfx/host_files.h"
+#include "zebfx/nearest_name.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const std::vector<FxEffect>& fx_effects()
 const FxEffect* find_effect(const std::string& name)
 {
     for (const FxEffect& e : fx_effects())
-        if (name == e.name) return &e;
+        if (same_name(name, e.name)) return &e;
     return nullptr;
 }
 

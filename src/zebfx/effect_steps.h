@@ -15,7 +15,8 @@ struct FxEffect {
 
 // In the order of the menus, the mixer last.
 const std::vector<FxEffect>& fx_effects();
-// nullptr when there is none of that name.
+// nullptr when there is none of that name (matched as every name is: see
+// name_key in zebfx/nearest_name.h).
 const FxEffect* find_effect(const std::string& name);
 
 // One effect of the command line.

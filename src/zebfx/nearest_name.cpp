@@ -3,30 +3,32 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "zebfx/fx_error.h"
 
 namespace {
-// Longer than any name: ranks the names that do not begin with the word
-// after those that do.
-constexpr std::size_t LONGEST = 1 << 16;
+// A name that begins with what was typed is near once this many letters are typed.
+constexpr std::size_t PREFIX_LETTERS = 3;
+// Letters of the longer name for each edit that still counts as near.
+constexpr std::size_t LETTERS_PER_EDIT = 4;
 
-// Insertions, deletions and substitutions that turn a into b.
+// Letters put in, left out or changed, and neighbours swapped, that turn
+// a into b (each letter edited once at most).
 std::size_t edit_distance(const std::string& a, const std::string& b)
 {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     }
-    return row[b.size()];
+    return d[a.size()][b.size()];
 }
 }   // namespace
 
@@ -64,19 +66,40 @@ std::string name_key(const std::string& name)
     return key;
 }
 
+bool same_name(const std::string& a, const std::string& b) { return name_key(a) == name_key(b); }
+
 std::string nearest_name(const std::string& wanted, const std::vector<std::string>& names)
 {
+    const std::string typed = name_key(wanted);
+    if (typed.empty()) return "";
+    // A name that begins with what was typed is nearer than any other.
     std::string best;
-    std::size_t best_distance = SIZE_MAX;
+    std::size_t best_length = SIZE_MAX;
+    if (typed.size() >= PREFIX_LETTERS) {
+        for (const std::string& n : names) {
+            const std::string key = name_key(n);
+            if (key.rfind(typed, 0) == 0 && key.size() < best_length) {
+                best = n;
+                best_length = key.size();
+            }
+        }
+        if (!best.empty()) return best;
+    }
+    std::size_t best_edits = SIZE_MAX;
     for (const std::string& n : names) {
-        // A name that begins with what was typed is nearer than any other.
         const std::string key = name_key(n);
-        const std::size_t d =
-            key.rfind(name_key(wanted), 0) == 0 ? key.size() : LONGEST + edit_distance(name_key(wanted), key);
-        if (d < best_distance) {
+        const std::size_t edits = edit_distance(typed, key);
+        const std::size_t allowed = std::max<std::size_t>(1, std::max(typed.size(), key.size()) / LETTERS_PER_EDIT);
+        if (edits <= allowed && edits < best_edits) {
             best = n;
-            best_distance = d;
+            best_edits = edits;
         }
     }
     return best;
+}
+
+std::string nearest_hint(const std::string& wanted, const std::vector<std::string>& names)
+{
+    const std::string near = nearest_name(wanted, names);
+    return near.empty() ? "" : "; the nearest is " + near;
 }

@@ -53,19 +53,17 @@ int setting_in(const std::string& name, const std::string& text, int lowest, int
     return number_in(name + "=" + text, text, lowest, highest);
 }
 
-// A type by number or by name, without regard to case, spaces or dashes.
+// A type by number or by name, matched as every name is.
 int type_of(const std::string& text)
 {
     int value = 0;
     if (parse_number(text, value)) return setting_in("type", text, 1, PATCH_TYPES);
-    const std::string wanted = name_key(text);
     std::vector<std::string> names;
     for (int t = 1; t <= PATCH_TYPES; ++t) {
-        if (name_key(patch_type_name(t)) == wanted) return t;
+        if (same_name(text, patch_type_name(t))) return t;
         names.push_back(patch_type_name(t));
     }
-    usage_error("type=" + text + ": no such patch type; the nearest is " + nearest_name(text, names) +
-                " (zebfx --list shows them all)");
+    usage_error("type=" + text + ": no such patch type" + nearest_hint(text, names) + " (zebfx --list shows them all)");
 }
 
 std::vector<int> heights_of(const std::string& text)
@@ -137,42 +135,50 @@ std::vector<PatchSettingInfo> patch_setting_infos(const PatchRequest& defaults)
     return infos;
 }
 
+std::vector<std::string> patch_setting_names()
+{
+    std::vector<std::string> names = {"type"};
+    for (const PatchSlider* s : sliders) names.push_back(s->name);
+    names.push_back("envelope");
+    names.push_back("user");
+    return names;
+}
+
+bool is_patch_setting(const std::string& name)
+{
+    for (const std::string& n : patch_setting_names())
+        if (same_name(name, n)) return true;
+    return false;
+}
+
 void set_patch_value(PatchRequest& patch, const std::string& assignment)
 {
     const std::size_t eq = assignment.find('=');
     const std::string name = assignment.substr(0, eq);
     const std::string text = eq == std::string::npos ? "" : assignment.substr(eq + 1);
-    std::vector<std::string> names = {"type", "envelope", "user"};
-    for (const PatchSlider* s : sliders) {
-        names.push_back(s->name);
-        if (name != s->name) continue;
-        if (eq == std::string::npos) usage_error(name + " needs a value: " + name + "=VALUE");
-        field_of(patch, s) = setting_in(name, text, s->lowest, highest_value(*s));
-        return;
-    }
-    if ((name == "type" || name == "envelope" || name == "user") && eq == std::string::npos)
-        usage_error(name + " needs a value: " + name + "=VALUE");
-    if (name == "type") {
-        patch.type = type_of(text);
-    } else if (name == "envelope") {
-        patch.envelope = setting_in(name, text, 1, USER_PATTERN);
-    } else if (name == "user") {
-        patch.user = heights_of(text);
-    } else {
-        usage_error("unknown patch setting '" + name + "'; the nearest is " + nearest_name(name, names) +
+    if (!is_patch_setting(name))
+        usage_error("unknown patch setting '" + name + "'" + nearest_hint(name, patch_setting_names()) +
                     " (zebfx --list shows them all)");
+    if (eq == std::string::npos) usage_error(name + " needs a value: " + name + "=VALUE");
+    for (const PatchSlider* s : sliders) {
+        if (same_name(name, s->name)) {
+            field_of(patch, s) = setting_in(name, text, s->lowest, highest_value(*s));
+            return;
+        }
+    }
+    if (same_name(name, "type")) {
+        patch.type = type_of(text);
+    } else if (same_name(name, "envelope")) {
+        patch.envelope = setting_in(name, text, 1, USER_PATTERN);
+    } else {
+        patch.user = heights_of(text);
     }
 }
 
 bool is_patch_assignment(const std::string& word)
 {
     const std::size_t eq = word.find('=');
-    if (eq == std::string::npos) return false;
-    const std::string name = word.substr(0, eq);
-    if (name == "type" || name == "envelope" || name == "user") return true;
-    for (const PatchSlider* s : sliders)
-        if (name == s->name) return true;
-    return false;
+    return eq != std::string::npos && is_patch_setting(word.substr(0, eq));
 }
 
 void check_patch(const PatchRequest& patch)

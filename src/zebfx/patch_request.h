@@ -17,6 +17,10 @@ struct PatchRequest {
 // The patch editor's settings at the start of a run.
 PatchRequest default_patch();
 
+// The settings' names, in the order of --list; matched as every name is
+// (name_key in zebfx/nearest_name.h).
+std::vector<std::string> patch_setting_names();
+bool is_patch_setting(const std::string& name);
 // One SETTING=VALUE; throws FxError (usage) naming the setting and its range.
 void set_patch_value(PatchRequest& patch, const std::string& assignment);
 // True when `word` is SETTING=VALUE for a setting of the patch editor.

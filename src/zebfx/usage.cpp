@@ -19,6 +19,39 @@ std::string line(const char* format, ...)
     va_end(args);
     return std::string(text) + "\n";
 }
+
+// The meaning and unit of each value, for --list.
+struct ValueUnit {
+    const char* name;
+    const char* unit;
+};
+constexpr ValueUnit UNITS[] = {
+    {"chorus", "fast copy skips 1 sample in 100-N"},
+    {"echo", "delay, hundredths of a second"},
+    {"clipping", "limit, steps from the zero line"},
+    {"amplitude", "level change, % (10: x1.10)"},
+    {"flange", "copy skips (+)/repeats (-) 1 in 100-|N|"},
+    {"limiter", "halve below N steps from the zero line"},
+    {"distortion", "block length, samples"},
+    {"fadeout", "fade start, % of the length"},
+    {"type", "patch type, below"},
+    {"volume", "level: the envelope over 51-N"},
+    {"order1", "partial 1, 4.77 Hz a step (25: 119 Hz)"},
+    {"order2", "partial 2, 4.77 Hz a step"},
+    {"order3", "partial 3, 4.77 Hz a step"},
+    {"amp1", "partial 1's starting amplitude"},
+    {"amp2", "partial 2's starting amplitude"},
+    {"amp3", "partial 3's starting amplitude"},
+    {"duration", "length, hundredths of a second"},
+    {"envelope", "pattern; 6 is the user's, user="},
+};
+
+const char* unit_of(const std::string& name)
+{
+    for (const ValueUnit& u : UNITS)
+        if (name == u.name) return u.unit;
+    return "";
+}
 }   // namespace
 
 std::string usage_text()
@@ -37,14 +70,16 @@ std::string usage_text()
            "\n"
            "An EFFECT without a VALUE takes the value its dialog shows: its\n"
            "default, or the value the same effect was given earlier on the line.\n"
-           "mix=FILE mixes FILE into the sample.\n"
+           "A VALUE is joined to its name by \"=\" (echo=25). mix=FILE mixes FILE\n"
+           "into the sample. Effects, settings and patch types are named in any\n"
+           "case, with or without dashes (Fade-Out, TYPE=Warp1).\n"
            "\n"
-           "  --amiga     raw input holds signed samples (AMIGA samples)\n"
-           "  --seed N    the BIOS tick byte (0 to 255) that noise and the Noise\n"
-           "              patch start from; without it, the time of day's\n"
-           "  --list      every effect and patch setting, its range and default\n"
-           "  --help      this text\n"
-           "  --version   the version\n"
+           "  --amiga        raw input holds signed samples (AMIGA samples)\n"
+           "  --seed N       the BIOS tick byte (0 to 255) that noise and the Noise\n"
+           "                 patch start from; without it, the time of day's\n"
+           "  --list         every effect and patch setting: range, default, unit\n"
+           "  -h, --help     this text\n"
+           "  -V, --version  the version\n"
            "\n"
            "Exit status: 0 when OUT was written whole, 1 when a file could not be\n"
            "read or written, 2 when the command line is wrong.\n";
@@ -62,13 +97,14 @@ std::string list_text()
             t += line("  %-11s %s", e.name, "no value");
         } else {
             const EffectDialog& d = e.description->dialog;
-            t += line("  %-11s %4d to %-4d default %-4d \"%s\"", e.name, d.lower, d.upper, d.initial, d.prompt);
+            t += line("  %-11s %3d to %-3d  default %-3d  %s", e.name, d.lower, d.upper, d.initial, unit_of(e.name));
         }
     }
     const PatchRequest defaults = default_patch();
     t += "\nPatch settings, --patch SETTING=VALUE:\n";
     for (const PatchSettingInfo& s : patch_setting_infos(defaults))
-        t += line("  %-11s %4d to %-4d default %d", s.name.c_str(), s.lowest, s.highest, s.initial);
+        t += line("  %-11s %3d to %-3d  default %-3d  %s", s.name.c_str(), s.lowest, s.highest, s.initial,
+                  unit_of(s.name));
     t += line("  %-11s up to %d heights, 0 to %d, comma-separated: envelope %d drawn", "user", user_columns(),
               user_height_max(), patch_setting_infos(defaults).back().highest);
     t += line("  %-11s column by column; columns not given keep the default pattern", "");

@@ -63,10 +63,11 @@ SaveForm output_form(const std::string& out)
 // "Save file" (files/save.cpp): the sample, whole, in OUT's form.
 void save(const std::string& out, SaveForm form)
 {
+    const std::string shown = out == "-" ? "standard output" : out;
     // The editor's "Save file" does nothing for an empty sample.
-    if (length == 0) file_error(out + ": the sample is empty; nothing is saved");
+    if (length == 0) file_error(shown + ": the sample is empty; nothing is saved");
     std::vector<uint8_t> bytes;
-    if (!save_bytes(form, smp_wave, length, bytes)) file_error("cannot save " + out + ": cannot encode the sound");
+    if (!save_bytes(form, smp_wave, length, bytes)) file_error("cannot save " + shown + ": cannot encode the sound");
     write_output(out, bytes);
 }
 

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"-", "out", "mix=-"}, 2, "zebfx: mix=-: standard input is IN already"},
         ErrorCase{{"in", "out.ogg"}, 2, "zebfx: out.ogg: OGG files are read-only here: save as WAV"},
         ErrorCase{{"in", "out.Mp3"}, 2, "zebfx: out.Mp3: MP3 files are read-only here: save as WAV"},
-        ErrorCase{{"--seed", "256", "in", "out", "noise"}, 2, "zebfx: --seed 256: a tick byte (0 to 255)"},
+        ErrorCase{{"--seed", "256", "in", "out", "noise"}, 2, "zebfx: --seed 256: out of range (0 to 255)"},
         ErrorCase{{"--amigo", "in", "out"}, 2, "zebfx: unknown option '--amigo'; the nearest is --amiga"},
         ErrorCase{{"--patch", "volume=51", "out"}, 2, "zebfx: volume=51: out of range (5 to 50)"},
         ErrorCase{{"--patch", "duration=14", "out"}, 2, "zebfx: duration=14: out of range (15 to 200)"},

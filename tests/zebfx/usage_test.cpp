@@ -34,7 +34,7 @@ TEST_F(ZebfxTest, HelpIsTheReadmesUsageBlock)
     EXPECT_EQ(r.out, readme_usage());
 }
 
-TEST_F(ZebfxTest, ListNamesEveryEffectWithItsDialogsRangeAndDefault)
+TEST_F(ZebfxTest, ListNamesEveryEffectWithItsDialogsRangeDefaultAndUnit)
 {
     const ZebfxRun r = zebfx({"--list"});
     EXPECT_EQ(r.status, 0);
@@ -47,8 +47,24 @@ TEST_F(ZebfxTest, ListNamesEveryEffectWithItsDialogsRangeAndDefault)
             EXPECT_NE(shown.find(std::to_string(e->dialog.lower) + " to " + std::to_string(e->dialog.upper)),
                       std::string::npos)
                 << shown;
-            EXPECT_NE(shown.find("default " + std::to_string(e->dialog.initial)), std::string::npos) << shown;
+            const std::size_t d = shown.find("default " + std::to_string(e->dialog.initial));
+            ASSERT_NE(d, std::string::npos) << shown;
+            // The unit follows the default.
+            EXPECT_NE(shown.find_first_not_of(' ', shown.find(' ', d + 8)), std::string::npos) << shown;
         }
+    }
+    EXPECT_NE(r.out.find("\n  amplitude   -90 to 90   default 10   level change, % (10: x1.10)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  echo          1 to 200  default 10   delay, hundredths of a second\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\n  duration     15 to 200  default 15   length, hundredths of a second\n"),
+              std::string::npos);
+    for (const char* setting : {"type", "volume", "order1", "order2", "order3", "amp1", "amp2", "amp3", "envelope"}) {
+        const std::size_t at = r.out.find("\n  " + std::string(setting) + " ");
+        ASSERT_NE(at, std::string::npos) << setting;
+        const std::string shown = r.out.substr(at + 1, r.out.find('\n', at + 1) - at - 1);
+        const std::size_t d = shown.find("default ");
+        ASSERT_NE(d, std::string::npos) << shown;
+        EXPECT_NE(shown.find_first_not_of(' ', shown.find(' ', d + 8)), std::string::npos) << shown;
     }
     EXPECT_NE(r.out.find("mix=FILE"), std::string::npos);
     EXPECT_EQ(zebfx({"--version"}).out, "zebfx 1.0\n");
