@@ -67,16 +67,19 @@ function(zeb_define_libraries)
   # ------------------------------------------------------------- the machine
   # Bottom up; src/machine/machine.h is the program's only view of it.
   zeb_library(zeb_clock GLOBS machine/clock.cpp LINK Threads::Threads)
+  # Text from names made safe for the terminal: the console's copy, the
+  # host's messages and the title bar, and zebfx's messages.
+  zeb_library(zeb_safe_text GLOBS machine/safe_text.cpp)
   zeb_library(zeb_graphics GLOBS machine/graphics/*.cpp EXCLUDE machine/graphics/png_writer.cpp)
   zeb_library(zeb_devices GLOBS machine/devices/*.cpp LINK zeb_clock)
   zeb_library(zeb_bios GLOBS machine/bios/*.cpp)
   zeb_library(zeb_input GLOBS machine/input/*.cpp LINK zeb_bios zeb_clock)
-  zeb_library(zeb_dos COVERAGE GLOBS machine/dos/*.cpp LINK zeb_clock)
+  zeb_library(zeb_dos COVERAGE GLOBS machine/dos/*.cpp LINK zeb_clock zeb_safe_text)
   # The host's sound card, which the machine opens for playback.
   zeb_library(zeb_host_audio GLOBS machine/host/sdl_audio.cpp LINK zeb_devices SDL2::SDL2)
   # The machine itself (machine.cpp) and the calls of machine.h (api_*.cpp).
-  zeb_library(zeb_machine GLOBS machine/*.cpp EXCLUDE machine/clock.cpp
-              LINK zeb_clock zeb_graphics zeb_devices zeb_bios zeb_input zeb_dos zeb_host_audio)
+  zeb_library(zeb_machine GLOBS machine/*.cpp EXCLUDE machine/clock.cpp machine/safe_text.cpp
+              LINK zeb_clock zeb_graphics zeb_devices zeb_bios zeb_input zeb_dos zeb_host_audio zeb_safe_text)
   # The hosts that run the machine, each file of host/ named: the program's
   # thread, which both run; the SDL window of the editor; the scripted host
   # with its PNG writer, for tests and benchmarks only.
@@ -86,7 +89,7 @@ function(zeb_define_libraries)
   zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp machine/host/settings_places.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
               machine/host/window_title.cpp
-              LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics SDL2::SDL2)
+              LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2)
   zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)
 
@@ -131,7 +134,7 @@ function(zeb_define_libraries)
   # zebfx, the effects and patches from the command line: its code less
   # its entry (src/zebfx/main.cpp), over the libraries without the machine.
   zeb_library(zeb_fx_tool GLOBS zebfx/*.cpp EXCLUDE zebfx/main.cpp zebfx/sound_libraries.cpp
-              LINK zeb_effect_math zeb_patch_math zeb_sample_forms zeb_fx_sound)
+              LINK zeb_effect_math zeb_patch_math zeb_sample_forms zeb_fx_sound zeb_safe_text)
   # libsndfile and libsoxr, loaded on their first call (after the forms on
   # the link line, whose calls it answers).
   zeb_library(zeb_fx_sound GLOBS zebfx/sound_libraries.cpp LINK ${CMAKE_DL_LIBS})

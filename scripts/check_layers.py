@@ -25,18 +25,22 @@ import sys
 RULES = {
     # The machine, bottom up: its internals only, never the program.
     "machine/clock": ["machine/halt.h"],
+    # Text from names made safe for a terminal or a title bar.
+    "machine/safe_text": [],
     "machine/graphics": ["machine/machine.h"],
     "machine/bios": ["machine/machine_config.h"],
     "machine/devices": ["machine/clock", "machine/machine.h"],
     "machine/input": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
-    "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
+    "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
+                    "machine/safe_text"],
     "machine/host/sdl_audio": ["machine/devices"],
     "machine/host/program_runner": ["machine/halt.h"],
     # The top-level files assemble the machine and answer the program's calls.
     "machine": ["machine/bios", "machine/clock", "machine/devices", "machine/dos", "machine/graphics",
-                "machine/input", "machine/host/sdl_audio"],
+                "machine/input", "machine/host/sdl_audio", "machine/safe_text"],
     # The hosts that run a machine: the SDL window, the scripted host.
-    "machine/host": ["machine", "machine/graphics", "machine/host/program_runner"],
+    "machine/host": ["machine", "machine/graphics", "machine/host/program_runner", "machine/safe_text",
+                     "machine/dos/dos_names.h"],
     # The program: each subsystem over the ones below it, and of the machine
     # only what machine/machine.h offers.
     # The effects' descriptions are plain data, no calls: the menu tables
@@ -54,9 +58,10 @@ RULES = {
     "zebfx": ["core/state.h", "core/patch_settings.h", "effects/effect_descriptions.h", "effects/sample_effects.h",
               "effects/store_effects.h", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
               "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
-              "synth/patch_state.h", "machine/dos/random.h"],
+              "synth/patch_state.h", "machine/dos/random.h", "machine/safe_text"],
     # The editor's entry: the program in the SDL window.
-    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h", "machine/host/settings_places.h"],
+    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h", "machine/host/settings_places.h",
+             "machine/safe_text"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

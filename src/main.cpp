@@ -8,6 +8,7 @@
 #include "machine/host/command_line.h"
 #include "machine/host/settings_places.h"
 #include "machine/host/sdl_host.h"
+#include "machine/safe_text.h"
 #include "startup/version.h"
 #include "startup/zeb_main.h"
 
@@ -51,6 +52,10 @@ const char USAGE[] = "Usage: zeb [FILE | DIR]\n"
                      "  1  the editor ran and ended (a normal Quit too), or could not start\n"
                      "  2  the command line is wrong\n";
 
+// One line on standard error; what came from the command line or the file
+// system is shown escaped, never as bytes the terminal would obey.
+void say(const std::string& line) { std::fprintf(stderr, "zeb: %s\n", safe_text(line).c_str()); }
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -59,12 +64,16 @@ int main(int argc, char** argv)
     switch (line.action) {
     case CommandLine::Action::help: std::fputs(USAGE, stdout); return 0;
     case CommandLine::Action::version: std::puts(ZEB_VERSION); return 0;
-    case CommandLine::Action::usage_error: std::fprintf(stderr, "zeb: %s\n%s", line.problem.c_str(), USAGE); return 2;
-    case CommandLine::Action::no_directory:
-        std::fprintf(stderr, "zeb: no such directory: %s\n", line.problem.c_str());
-        return 1;
+    case CommandLine::Action::usage_error:
+        say(line.problem);
+        std::fputs(USAGE, stderr);
+        return 2;
+    case CommandLine::Action::no_directory: say("no such directory: " + line.problem); return 1;
+    case CommandLine::Action::cannot_use: say("cannot use " + line.problem + ": " + line.reason); return 1;
     case CommandLine::Action::run: break;
     }
+    if (!line.start_directory_problem.empty())
+        say("the start directory cannot be used: " + line.start_directory_problem + "; zeb.cfg is not used");
     MachineConfig config;
     config.arguments = line.arguments;
     const SettingsPlaces places = settings_places([](const char* name) {

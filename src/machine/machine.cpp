@@ -7,6 +7,7 @@
 
 #include "machine/halt.h"
 #include "machine/host/sdl_audio.h"
+#include "machine/safe_text.h"
 
 namespace {
 Machine* current = nullptr;
@@ -84,7 +85,7 @@ void Machine::start_sound(bool use_sound_card)
         set_rest_batch(std::max(lead / 3, lead > margin ? lead - margin : 0));
         return;
     }
-    std::fprintf(stderr, "zeb: %s; playing silently\n", sound_card_->error().c_str());
+    std::fprintf(stderr, "zeb: %s; playing silently\n", safe_text(sound_card_->error()).c_str());
     sound_card_.reset();
     ticks.attach(nullptr);
     ring_.reset();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -11,12 +12,17 @@
 #include "files/sample_decode.h"
 #include "files/save_bytes.h"
 #include "files/save_form.h"
+#include "machine/safe_text.h"
 #include "zebfx/command_line.h"
 #include "zebfx/fx_error.h"
 #include "zebfx/host_files.h"
 #include "zebfx/usage.h"
 
 namespace {
+
+// One line on standard error. Its names come from the command line and the
+// files: they are shown escaped, never as bytes the terminal would obey.
+void say(const std::string& line) { std::fprintf(stderr, "zebfx: %s\n", safe_text(line).c_str()); }
 
 // The sample store as the editor obtains it at start (zeroed blocks), with
 // the default sample that start-up leaves in it.
@@ -46,9 +52,11 @@ void load(const Job& job)
     if (job.amiga && !read.decoded) signed_to_unsigned(smp_wave, read.samples.size());
     length = static_cast<uint16_t>(read.samples.size());
     wave_pos = 0;
-    if (read.cut)
-        std::fprintf(stderr, "zebfx: %s: cut to %.2f seconds\n", job.in == "-" ? "standard input" : job.in.c_str(),
-                     static_cast<double>(LOAD_MAX) / PLAYBACK_RATE);
+    if (read.cut) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(LOAD_MAX) / PLAYBACK_RATE);
+        say((job.in == "-" ? std::string("standard input") : job.in) + ": cut to " + seconds + " seconds");
+    }
 }
 
 // The form OUT is saved in; refused forms are known before anything is read.
@@ -112,10 +120,10 @@ int zebfx_main(int argc, char** argv)
     try {
         return run(read_command_line(argc, argv));
     } catch (const FxError& e) {
-        std::fprintf(stderr, "zebfx: %s\n", e.what());
+        say(e.what());
         return e.status;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zebfx: %s\n", e.what());
+        say(e.what());
         return EXIT_FILE;
     }
 }

@@ -138,10 +138,14 @@ TEST(Console, TheTerminalGetsControlBytesEscapedAndEveryTextAsLines)
         {{"Error opening \x1B[2J"}, "Error opening \\x1B[2J\n"},
         {{"Error opening real\rfake.smp\n"}, "Error opening real\\x0Dfake.smp\n"},
         {{"x\x7Fy\x01\t\x1F"}, "x\\x7Fy\\x01\\x09\\x1F\n"},
-        // UTF-8: a C1 control (here CSI) is escaped, letters and a no-break space are not.
+        // UTF-8: a C1 control (here CSI) is escaped, letters and a no-break
+        // space are not; a byte that is no UTF-8 (a sequence cut short, Latin-1) is.
         {{"a\xC2\x9B"
           "2J \xC3\xA9\xC2\xA0\xC2"},
-         "a\\xC2\\x9B2J \xC3\xA9\xC2\xA0\xC2\n"},
+         "a\\xC2\\x9B2J \xC3\xA9\xC2\xA0\\xC2\n"},
+        {{"caf\xE9 \x9B"
+          "2J\n"},
+         "caf\\xE9 \\x9B2J\n"},
         // Texts that do not end a line are ended on the terminal.
         {{"error opening ZEB.CFG", "zeb.cfg failed", "ZEB 1.0\n", "Goodbye.\n"},
          "error opening ZEB.CFG\nzeb.cfg failed\nZEB 1.0\nGoodbye.\n"},

@@ -1,41 +1,20 @@
 #include "machine/dos/console.h"
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
+
+#include "machine/safe_text.h"
 
 namespace {
 
-void escape_byte(std::string& out, unsigned char c)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += "\\x";
-    out += hex[c >> 4];
-    out += hex[c & 15];
-}
-
-// The terminal copy of one text. A lone "\n" ends a line; every other
-// control byte is escaped, and so are both bytes of a UTF-8 C1 control
-// (C2h 80h to C2h 9Fh), which some terminals obey like ESC [.
+// The terminal copy of one text, as safe_text() makes it, in lines: a text
+// that does not end a line is ended by one.
 std::string terminal_copy(const std::string& text, bool& line_ended)
 {
-    std::string out;
-    out.reserve(text.size() + 8);
-    std::size_t i = 0;
-    if (line_ended && !text.empty() && text[0] == '\n') i = 1;
-    for (; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            out += '\n';
-        } else if (c < 0x20 || c == 0x7F) {
-            escape_byte(out, c);
-        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            escape_byte(out, c);
-            escape_byte(out, static_cast<unsigned char>(text[++i]));
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    std::string_view rest(text);
+    if (line_ended && !rest.empty() && rest[0] == '\n') rest.remove_prefix(1);
+    std::string out = safe_text(rest, true);
     line_ended = !text.empty() && text.back() != '\n';
     if (line_ended) out += '\n';
     return out;

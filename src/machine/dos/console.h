@@ -3,10 +3,10 @@
 // graphics are on. Everything written is also kept for the scripted host.
 //
 // The terminal gets a copy it can show safely: "\n" ends a line, every
-// other control byte (below 20h, 7Fh, and the two-byte UTF-8 forms of 80h
-// to 9Fh) is written as "\xHH", and a text that does not end a line is
-// ended by one, so that a name in a message can neither steer the terminal
-// nor run into the next message. What is captured and drawn is the text as
+// other control byte and every byte that is no UTF-8 is written as "\xHH"
+// (machine/safe_text.h), and a text that does not end a line is ended by
+// one, so that a name in a message can neither steer the terminal nor run
+// into the next message. What is captured and drawn is the text as
 // the program wrote it.
 #pragma once
 #include <cstdarg>

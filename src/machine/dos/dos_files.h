@@ -7,8 +7,10 @@
 // installed with harderr() and then fails the call. C: is the host's root
 // directory "/". The current directory of each drive is kept here; the
 // process's own working directory is never changed. A start directory that
-// cannot be found leaves C: without a current directory (relative paths
-// on it then fail) rather than putting the root in its place.
+// cannot be found, or that a DOS path cannot name (a backslash in one of
+// its names: "C:\we\ird" would be another directory), leaves C: without a
+// current directory (relative paths on it then fail) rather than putting
+// the root or that other directory in its place.
 //
 // Files are written so that nothing is lost or lands elsewhere: a created
 // file is never opened through a link, temporary files get unique names,
@@ -17,7 +19,8 @@
 //
 // Names and paths are kept whole: host names are longer than 8.3 and
 // case-sensitive, and are used exactly as they are. Only wildcard search
-// patterns match without regard to case.
+// patterns match without regard to case. A search leaves out the names a
+// DOS path cannot name again (machine/dos/dos_names.h).
 #pragma once
 #include <sys/stat.h>
 

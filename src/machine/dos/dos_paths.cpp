@@ -9,16 +9,19 @@
 #include <string_view>
 
 #include "machine/dos/dos_files.h"
+#include "machine/dos/dos_names.h"
 
 namespace {
 
-// The host path of a normal absolute path, in the form Path keeps.
+// The host path of a normal absolute path, in the form Path keeps; ""
+// when a DOS path cannot name it (a backslash in one of its names).
 std::string host_form(const std::filesystem::path& p)
 {
     std::string out;
     for (const auto& part : p) {
         std::string s = part.string();
         if (s.empty() || s == "/") continue;
+        if (dos_name(s, false) != DosName::fine) return "";
         out += '/';
         out += s;
     }
@@ -36,11 +39,13 @@ DosFiles::DosFiles(const MachineConfig& config)
         config.start_dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(config.start_dir);
     if (!ec) start = std::filesystem::absolute(start, ec).lexically_normal();
     // A working directory that is gone (or cannot be named) is no
-    // directory at all: the root in its place would take what belongs there.
-    if (ec || start.empty())
+    // directory at all: the root in its place would take what belongs there,
+    // and "C:\we\ird" for "/we\ird" would be the directory "/we/ird".
+    const std::string host = ec || start.empty() ? "" : host_form(start);
+    if (host.empty())
         no_cur_dir_[DRIVE_C] = true;
     else
-        cur_dir_[DRIVE_C] = host_form(start);
+        cur_dir_[DRIVE_C] = host;
     start_files();
 }
 

@@ -5,26 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
 #include "machine/dos/dos_files.h"
+#include "machine/dos/dos_names.h"
 #include "machine/dos/wildcard.h"
-
-namespace {
-
-// A name that a DOS path cannot name again: a backslash would split it, a
-// leading "X:" would be read as a drive. Listing it would lead the program
-// to another file than the one it chose.
-bool addressable(const std::string& name)
-{
-    if (name.find('\\') != std::string::npos) return false;
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    return true;
-}
-
-}   // namespace
 
 // The names a search goes through, all in one buffer, each ended by a NUL.
 struct DosFiles::Listing {
@@ -72,7 +58,9 @@ std::shared_ptr<const DosFiles::Listing> DosFiles::list(const std::string& host_
     while (const dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         name = d->d_name;
-        if (addressable(name) && dos_wildcard_match(pattern, name)) out->add(name);
+        // A name that a DOS path cannot name again is left out: the program
+        // would reach another file through it than the one it chose.
+        if (dos_name(name, true) == DosName::fine && dos_wildcard_match(pattern, name)) out->add(name);
     }
     // Most names differ in their first eight bytes, compared as one number;
     // only the others are compared whole.

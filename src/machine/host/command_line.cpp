@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "machine/dos/dos_names.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,15 +25,50 @@ std::string written_parent(const std::string& arg)
     return cut == 0 ? "/" : arg.substr(0, cut);
 }
 
-// An existing directory, named as the machine's DOS service names it: the
+// Why a DOS path cannot name `name` ("" when it can), used alone or as a
+// directory inside a whole path.
+std::string unsayable(const std::string& name, bool alone)
+{
+    switch (dos_name(name, alone)) {
+    case DosName::fine: break;
+    case DosName::backslash: return "a backslash in \"" + name + "\" would be a separator in a DOS path";
+    case DosName::drive:
+        return "\"" + name.substr(0, 2) + "\" at the start of \"" + name + "\" would be a drive in a DOS path";
+    }
+    return "";
+}
+
+// Why a DOS path cannot name the directory `dir`, absolute ("" when it can).
+std::string unsayable_directory(const fs::path& dir)
+{
+    for (const auto& part : dir) {
+        const std::string why = unsayable(part.string(), false);
+        if (!why.empty()) return why + " (in " + dir.string() + ")";
+    }
+    return "";
+}
+
+// An existing directory as the machine's DOS service names it: the
 // physical path, as the start directory is taken.
-std::string directory_form(const fs::path& dir)
+fs::path physical(const fs::path& dir)
 {
     std::error_code ec;
     fs::path real = fs::canonical(dir, ec);
-    std::string dos = dos_form((ec ? dir : real).string());
+    return ec ? dir : real;
+}
+
+std::string directory_form(const fs::path& dir)
+{
+    std::string dos = dos_form(dir.string());
     if (dos.back() != '\\') dos += '\\';
     return dos;
+}
+
+CommandLine cannot_use(const std::string& arg, std::string why)
+{
+    CommandLine out = problem(CommandLine::Action::cannot_use, arg);
+    out.reason = std::move(why);
+    return out;
 }
 
 // FILE or DIR. A path that is not there is a file to be loaded (and fail
@@ -45,14 +82,21 @@ CommandLine operand(const std::string& arg, const fs::path& path)
     const fs::file_status st = fs::status(path, ec);
     CommandLine out;
     if (fs::is_directory(st)) {
-        out.arguments.push_back(directory_form(path));
+        const fs::path dir = physical(path);
+        if (std::string why = unsayable_directory(dir); !why.empty()) return cannot_use(arg, why);
+        out.arguments.push_back(directory_form(dir));
         return out;
     }
     if (!fs::exists(st) && arg.back() == '/') return problem(CommandLine::Action::no_directory, arg);
     // The name stays as written: a link is loaded under its own name.
     const fs::path parent = path.parent_path();
     if (!fs::is_directory(parent, ec)) return problem(CommandLine::Action::no_directory, written_parent(arg));
-    out.arguments.push_back(directory_form(parent) + path.filename().string());
+    const fs::path dir = physical(parent);
+    const std::string name = path.filename().string();
+    // Whether or not the file is there: the program would open another.
+    if (std::string why = unsayable(name, true); !why.empty()) return cannot_use(arg, why);
+    if (std::string why = unsayable_directory(dir); !why.empty()) return cannot_use(arg, why);
+    out.arguments.push_back(directory_form(dir) + name);
     return out;
 }
 
@@ -90,13 +134,22 @@ CommandLine read_command_line(const std::vector<std::string>& args, const std::s
         }
     }
     if (operands.size() > 1) return problem(CommandLine::Action::usage_error, "more than one FILE or DIR");
-    if (operands.empty()) return {};
-    const fs::path arg = operands[0];
-    if (arg.is_absolute()) return operand(operands[0], arg);
-    // Relative to a start directory that is gone is nowhere, never the root.
     std::error_code ec;
     const fs::path base = start_dir.empty() ? fs::current_path(ec) : fs::absolute(start_dir, ec);
-    if (ec || !fs::is_directory(base, ec))
+    const bool base_found = !ec && fs::is_directory(base, ec);
+    CommandLine out;
+    if (operands.empty()) {
+        out = {};
+    } else if (fs::path(operands[0]).is_absolute()) {
+        out = operand(operands[0], operands[0]);
+    } else if (!base_found) {
+        // Relative to a start directory that is gone is nowhere, never the root.
         return problem(CommandLine::Action::no_directory, written_parent(operands[0]));
-    return operand(operands[0], base / arg);
+    } else {
+        out = operand(operands[0], base / operands[0]);
+    }
+    // The start directory as the machine takes it.
+    if (out.action == CommandLine::Action::run && base_found)
+        out.start_directory_problem = unsayable_directory(base.lexically_normal());
+    return out;
 }

@@ -17,6 +17,7 @@
 #include "machine/host/window_picture.h"
 #include "machine/host/window_title.h"
 #include "machine/machine_impl.h"
+#include "machine/safe_text.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool open_window(Window& w)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "zeb: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "zeb: cannot open a window: %s\n", safe_text(SDL_GetError()).c_str());
         return false;
     }
     if (const char* driver = invisible_fallback()) {
@@ -109,7 +110,7 @@ bool open_window(Window& w)
                                 SDL_WINDOW_RESIZABLE);
     if (w.window == nullptr || !w.picture.open(w.window)) {
         std::fprintf(stderr, "zeb: cannot open a window: %s\n",
-                     w.window == nullptr ? SDL_GetError() : w.picture.error().c_str());
+                     safe_text(w.window == nullptr ? SDL_GetError() : w.picture.error()).c_str());
         w.picture.close();
         SDL_Quit();
         return false;
