@@ -46,10 +46,11 @@ const std::vector<std::string> FILES = {
     ".hidden.smp",
     "back\\slash.smp",
     "C:drive.smp",
+    "a:drive.smp",
     "locked.smp",
 };
 const std::vector<std::string> DIRS = {
-    "Dir With Spaces", DIR_I, "UPPERDIR", "lowerdir", "dir.ext", "dir.", "...", "locked dir",
+    "Dir With Spaces", DIR_I, "UPPERDIR", "lowerdir", "dir.ext", "dir.", "...", "locked dir", "back\\slash", "B:drive",
 };
 const char* const LOCKED[] = {"locked.smp", "locked dir"};
 

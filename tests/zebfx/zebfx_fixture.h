@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/child_program.h"
 #include "core/state.h"
 #include "machine/host/script_host.h"
 #include "machine/machine.h"
@@ -22,52 +23,13 @@
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct ZebfxRun {
-    int status = -1;
-    std::string out, err;
-};
-
-inline std::string read_fd(int fd)
-{
-    std::string text;
-    char block[4096];
-    for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(n));
-    return text;
-}
+using ZebfxRun = ProgramRun;
 
 // zebfx with `args` in `dir`, standard input from the file `input` ("" for
 // /dev/null).
 inline ZebfxRun run_zebfx(const fs::path& dir, const std::vector<std::string>& args, const fs::path& input = "")
 {
-    const std::string program = ZEB_BUILD_DIR "/zebfx";
-    int out[2], err[2];
-    if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
-        ::dup2(in, 0);
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    ZebfxRun r;
-    r.out = read_fd(out[0]);   // what it writes on standard error fits the pipe
-    r.err = read_fd(err[0]);
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return run_program(ZEB_BUILD_DIR "/zebfx", dir, args, input);
 }
 
 inline Bytes read_bytes(const fs::path& p)
