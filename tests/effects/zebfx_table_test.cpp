@@ -25,15 +25,18 @@ struct TableCase {
     std::optional<Bytes> mix_file{};   // B.<extension>, for mix=B.<extension>
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.words << " on " << c.samples << " samples"; }
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.words << " on " << c.samples << " samples, extension " << c.extension << ", tick " << c.tick;
+}
 
+// The case number and its first words; the whole row is in the failure
+// message (PrintTo).
 std::string case_name(const ::testing::TestParamInfo<TableCase>& info)
 {
-    const TableCase& c = info.param;
-    std::string name;
-    for (char ch : c.words + "_" + std::to_string(c.samples) + "_" + c.extension + "_tick" + std::to_string(c.tick))
-        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name + "_" + std::to_string(info.index);
+    std::string name = "c" + std::to_string(info.index) + "_";
+    for (char ch : info.param.words.substr(0, 20)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
 }
 
 // The file the editor loads as "A": a raw file loads all but its last

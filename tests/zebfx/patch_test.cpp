@@ -86,7 +86,7 @@ void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.settings; }
 std::string case_name(const ::testing::TestParamInfo<PatchCase>& info)
 {
     std::string name = "p" + std::to_string(info.index) + "_";
-    for (char c : info.param.settings.substr(0, 40)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    for (char c : info.param.settings.substr(0, 20)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
 }
 
