@@ -76,7 +76,8 @@ function(zeb_define_libraries)
   zeb_library(zeb_input GLOBS machine/input/*.cpp LINK zeb_bios zeb_clock)
   zeb_library(zeb_dos COVERAGE GLOBS machine/dos/*.cpp LINK zeb_clock zeb_safe_text)
   # The host's sound card, which the machine opens for playback.
-  zeb_library(zeb_host_audio GLOBS machine/host/sdl_audio.cpp LINK zeb_devices SDL2::SDL2)
+  zeb_library(zeb_host_audio GLOBS machine/host/sdl_audio.cpp machine/host/alsa_messages.cpp
+              LINK zeb_devices SDL2::SDL2 ${CMAKE_DL_LIBS})
   # The machine itself (machine.cpp) and the calls of machine.h (api_*.cpp).
   zeb_library(zeb_machine GLOBS machine/*.cpp EXCLUDE machine/clock.cpp machine/safe_text.cpp
               LINK zeb_clock zeb_graphics zeb_devices zeb_bios zeb_input zeb_dos zeb_host_audio zeb_safe_text)

@@ -33,7 +33,8 @@ RULES = {
     "machine/input": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
     "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
                     "machine/safe_text"],
-    "machine/host/sdl_audio": ["machine/devices"],
+    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h"],
+    "machine/host/alsa_messages": [],
     "machine/host/program_runner": ["machine/halt.h"],
     # The top-level files assemble the machine and answer the program's calls.
     "machine": ["machine/bios", "machine/clock", "machine/devices", "machine/dos", "machine/graphics",

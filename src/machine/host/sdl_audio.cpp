@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "machine/devices/audio_ring.h"
+#include "machine/host/alsa_messages.h"
 
 namespace {
 void fill(void* user, Uint8* stream, int len)
@@ -20,6 +21,7 @@ SdlAudio::~SdlAudio() { close(); }
 bool SdlAudio::open()
 {
     if (device_) return true;
+    quiet_alsa_messages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = std::string("no sound card (") + SDL_GetError() + ")";
         return false;
