@@ -81,6 +81,7 @@ TEST(Mouse, ReportedPositionStaysInsideTheRanges)
         {false, -5, 474, 15, 474},  {true, 624, 266, 624, 266},
     };
     for (const Case& c : cases) {
+        const size_t warps_before = warps.size();
         if (c.host)
             rig.mouse.host_motion(c.x, c.y);
         else
@@ -88,15 +89,31 @@ TEST(Mouse, ReportedPositionStaysInsideTheRanges)
         mouse::Status s = rig.mouse.status();
         EXPECT_EQ(s.x, c.want_x) << c.x << "," << c.y;
         EXPECT_EQ(s.y, c.want_y) << c.x << "," << c.y;
+        // The program's moves ask the host pointer along, to where the
+        // position went; host motion, beyond the edge too, never holds it.
+        if (c.host) {
+            EXPECT_EQ(warps.size(), warps_before) << c.x << "," << c.y;
+        } else {
+            ASSERT_EQ(warps.size(), warps_before + 1) << c.x << "," << c.y;
+            EXPECT_EQ(warps.back(), std::make_pair(c.want_x, c.want_y));
+        }
     }
-    // The program's moves, and host motion beyond the edge, bring the host pointer along.
-    ASSERT_FALSE(warps.empty());
-    EXPECT_EQ(warps.back(), std::make_pair(15, 474));
 
-    // A narrower range pulls the position in at once.
+    // A narrower range pulls the position in at once, and the host pointer
+    // is asked along; one that leaves the position where it is does not ask.
+    warps.clear();
     rig.mouse.set_horizontal_range(200, 300);
     EXPECT_EQ(rig.mouse.status().x, 300);
+    ASSERT_EQ(warps.size(), 1u);
     EXPECT_EQ(warps.back(), std::make_pair(300, 266));
+    rig.mouse.set_vertical_range(200, 400);
+    EXPECT_EQ(warps.size(), 1u);
+    // Host motion beyond the new edges stops at them.
+    rig.mouse.host_motion(639, 0);
+    mouse::Status s = rig.mouse.status();
+    EXPECT_EQ(s.x, 300);
+    EXPECT_EQ(s.y, 200);
+    EXPECT_EQ(warps.size(), 1u);
 }
 
 TEST(Mouse, DriverCursorCountsShowsAndHides)

@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/state.h"
 #include "core/view_geometry.h"
+#include "machine/machine_impl.h"
 #include "../support/main_screen_checks.h"
 #include "../support/editor_rig.h"
 #include "../support/screen_pixels.h"
@@ -198,4 +202,75 @@ TEST_F(MainMenuTest, QuitAsksAndNoReturnsToTheMenu)
     host->click(rig::YES_X, rig::ANSWER_Y);
     ASSERT_TRUE(host->wait_exit());
     EXPECT_EQ(host->exit_status(), 1);
+}
+
+// The pointer's ranges hold on the program's side: host motion beyond them
+// stops the program's pointer at their edge and never asks the host pointer
+// back; only the program's own placing of its pointer does.
+TEST_F(MainMenuTest, ThePointerKeepsItsRangesAndOnlyTheProgramPlacesTheHostPointer)
+{
+    write_sample("wave.smp", 40001);
+    launch();
+    load_first_file();
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> warps;
+    host->machine().on_mouse_warp([&](int x, int y) {
+        std::lock_guard<std::mutex> lock(mutex);
+        warps.emplace_back(x, y);
+    });
+    auto asked = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(warps, {});
+    };
+
+    // Where the program draws its pointer: the arrowhead's black tip at
+    // (x - 10, y), its fill and the tail's start in the pointer's colour.
+    auto expect_pointer_at = [&](int x, int y, const char* what) {
+        const auto s = host->screen();
+        EXPECT_EQ(old_x, x) << what;
+        EXPECT_EQ(old_y, y) << what;
+        EXPECT_EQ(s[y * 640 + x - 10], 0) << what;
+        EXPECT_EQ(s[(y + 1) * 640 + x - 10], 0) << what;
+        EXPECT_EQ(s[(y + 2) * 640 + x - 8], mouse_color) << what;
+        EXPECT_EQ(s[y * 640 + x - 5], mouse_color) << what;
+    };
+
+    // The lower panel: x 15 to 625, y 265 to 474.
+    const struct {
+        int x, y, want_x, want_y;
+    } moves[] = {
+        {5, 5, 15, 265}, {639, 479, 625, 474}, {600, -40, 600, 265}, {-30, 400, 15, 400}, {320, 470, 320, 470},
+    };
+    for (const auto& m : moves) {
+        host->move(m.x, m.y);
+        ASSERT_TRUE(host->wait_idle());
+        expect_pointer_at(m.want_x, m.want_y, (std::to_string(m.x) + "," + std::to_string(m.y)).c_str());
+    }
+    EXPECT_TRUE(asked().empty()) << "host motion beyond the ranges asked the host pointer back";
+
+    // The position bar's drag confines the pointer to the bar and places it
+    // on the window's indicator; the main range and place come back after.
+    const BarGeometry g = bar_geometry(length);
+    const int indicator = window_indicator_left(g, wave_pos);
+    host->move(g.left + 60, 272);
+    ASSERT_TRUE(host->wait_idle());
+    asked();
+    host->press(1);
+    ASSERT_TRUE(host->wait_idle());
+    const std::vector<std::pair<int, int>> placed = {{g.left + 5, 270}, {indicator, 272}};
+    EXPECT_EQ(asked(), placed);
+    host->move(639, 0);   // beyond the bar: its right end, its top row
+    ASSERT_TRUE(host->wait_idle());
+    EXPECT_EQ(wave_pos, length - 640);
+    EXPECT_TRUE(asked().empty());
+    host->move(-100, 479);   // its left end, its bottom row
+    ASSERT_TRUE(host->wait_idle());
+    EXPECT_EQ(wave_pos, 0);
+    host->release(1);
+    ASSERT_TRUE(host->wait_idle());
+    EXPECT_EQ(asked(), (std::vector<std::pair<int, int>>{{old_x, old_y}}));
+    host->move(639, 479);
+    ASSERT_TRUE(host->wait_idle());
+    expect_pointer_at(625, 474, "the lower panel's range again");
+    EXPECT_TRUE(asked().empty());
 }

@@ -22,10 +22,22 @@
     any key in the "Save failed!" box the whole time and closes it on the
     next ordinary key.
 
-usage: desktop.py --zeb BUILD/zeb --part options|window [--renderer software]
+--part pointer (the same tools and xev):
+  - after the title screen, inside the window, the host pointer is brought
+    to where the program places its pointer;
+  - moved out of the window (to a corner of the screen, into another
+    window), the host pointer stays where it was put, and the window's
+    picture stands still: the program's pointer waits where it left;
+  - a click out there reaches the window under the pointer (xev's, which
+    records it), not the editor;
+  - back in the window, the program's pointer follows it again, and the
+    host pointer stays where the user put it.
+
+usage: desktop.py --zeb BUILD/zeb --part options|window|pointer [--renderer software]
 Exits 77 (skipped) when a tool the window part needs is missing.
 """
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -42,6 +54,7 @@ WAIT = 60                        # seconds for a window event; a loaded host can
 MENU_X, LOAD_Y, SAVE_Y = 60, 298, 308
 WHITE, BLUE = 0xFFFFFF, 0x5555FF   # the menus' text and background
 TOOLS = ["Xvfb", "evilwm", "xdotool", "xdpyinfo", "import"]
+POINTER_TOOLS = TOOLS + ["xev"]
 
 failures = []
 
@@ -169,8 +182,13 @@ def block_mismatches(shot, picture):
     return s, ox, oy, wrong
 
 
-def window(zeb, renderer):
-    root = tempfile.mkdtemp(prefix="zeb-desktop-")
+@contextlib.contextmanager
+def desktop_session(zeb, renderer, prefix):
+    """Xvfb with evilwm and the editor started on samples/tone.smp:
+    (root, env, display, samples), the editor's process in `editor`.
+    Everything is ended on the way out; the editor's output is shown when a
+    check failed."""
+    root = tempfile.mkdtemp(prefix=prefix)
     start, samples = os.path.join(root, "start"), os.path.join(root, "start", "samples")
     os.makedirs(samples)
     with open(os.path.join(samples, "tone.smp"), "wb") as f:
@@ -191,18 +209,38 @@ def window(zeb, renderer):
         time.sleep(0.5)
         prog = editor = subprocess.Popen([zeb, "samples/tone.smp"], cwd=start, env=env, stdout=out, stderr=out,
                                          stdin=subprocess.DEVNULL)
+        yield root, env, display, samples
+    finally:
+        if prog is not None and prog.poll() is None:
+            prog.kill()
+            prog.wait()
+        wm.kill()
+        wm.wait()
+        xvfb.terminate()
+        xvfb.wait()
+        out.close()
+        said = open(os.path.join(root, "out.txt"), errors="replace").read()
+        if failures and said:
+            print("--- the editor's output:\n" + said[-2000:])
+        shutil.rmtree(root, ignore_errors=True)
 
-        # The window once the title screen waits for its click (SDL may
-        # have replaced the first window it made by then).
-        def title_screen():
-            ids = run_tool(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
-            for wid in ids:
-                shot = Desktop(env, display, wid).shot()
-                if shot is not None and white_in(shot, 310, 160, 520, 168) > 30:
-                    return Desktop(env, display, wid)
-            return None
 
-        d = until(title_screen)
+def title_screen(env, display):
+    """The window once the title screen waits for its click (SDL may have
+    replaced the first window it made by then), or None."""
+    def shown():
+        ids = run_tool(["xdotool", "search", "--onlyvisible", "--name", "^ZEB"], env=env, text=True).stdout.split()
+        for wid in ids:
+            shot = Desktop(env, display, wid).shot()
+            if shot is not None and white_in(shot, 310, 160, 520, 168) > 30:
+                return Desktop(env, display, wid)
+        return None
+    return until(shown)
+
+
+def window(zeb, renderer):
+    with desktop_session(zeb, renderer, "zeb-desktop-") as (root, env, display, samples):
+        d = title_screen(env, display)
         if not check(d is not None, "a window appeared, its title screen waiting for a click"):
             return
         check(d.name() == "ZEB", "it is titled \"ZEB\" on the title screen (%r)" % d.name())
@@ -271,39 +309,116 @@ def window(zeb, renderer):
             if check(last[0] is not None, "a picture of it"):
                 check(last[0][3] == 0, "the picture at scale %d from %d,%d, black around it, each pixel the "
                       "window's: %d pixels differ" % last[0])
-        check(prog.poll() is None, "the editor still runs")
+        check(editor.poll() is None, "the editor still runs")
         d.key("x")
         shot = until(lambda: (lambda s: s if s and s[2] != picture else None)(d.still_shot()))
         check(shot is not None, "an ordinary key closes the box: only those keys were held back")
-    finally:
-        if prog is not None and prog.poll() is None:
-            prog.kill()
-            prog.wait()
-        wm.kill()
-        wm.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        out.close()
-        said = open(os.path.join(root, "out.txt"), errors="replace").read()
-        if failures and said:
-            print("--- the editor's output:\n" + said[-2000:])
-        shutil.rmtree(root, ignore_errors=True)
+
+
+def pointer(zeb):
+    """The host pointer is the user's: free outside the window, the
+    program's pointer following it inside."""
+    with desktop_session(zeb, "", "zeb-pointer-") as (root, env, display, samples):
+        clicks_path = os.path.join(root, "clicks.txt")
+        clicks_file = open(clicks_path, "w")
+        # Another program's window in the screen's top-left corner, away
+        # from the editor's (centred), recording the clicks it gets.
+        xev = subprocess.Popen(["xev", "-geometry", "240x160+0+0", "-name", "click-recorder", "-event", "button"],
+                               env=env, stdout=clicks_file, stderr=subprocess.DEVNULL)
+        try:
+            pointer_checks(env, display, clicks_path)
+        finally:
+            xev.kill()
+            xev.wait()
+            clicks_file.close()
+
+
+def pointer_checks(env, display, clicks_path):
+    def xdo(*args):
+        return run_tool(["xdotool", *args], env=env, text=True).stdout
+
+    def location():
+        got = dict(f.split(":") for f in xdo("getmouselocation").split() if ":" in f)
+        return int(got.get("x", -1)), int(got.get("y", -1))
+
+    def stays(where, seconds=1.5):
+        """The host pointer's place, read again and again for `seconds`:
+        the first place that differs from `where`, or `where`."""
+        end = time.time() + seconds
+        while time.time() < end:
+            now = location()
+            if now != where:
+                return now
+            time.sleep(0.1)
+        return where
+
+    clicks_wid = until(lambda: xdo("search", "--onlyvisible", "--name", "^click-recorder$").split())
+    if not check(bool(clicks_wid), "xev's window is there"):
+        return
+    cx, cy, cw, ch = Window(env, clicks_wid[0], display).geometry()
+    d = title_screen(env, display)
+    if not check(d is not None, "a window appeared, its title screen waiting for a click"):
+        return
+    left, top, width, height = d.geometry()
+    check(cx + cw <= left and cy + ch <= top, "xev's window %s beside the editor's %s"
+          % ((cx, cy, cw, ch), (left, top, width, height)))
+
+    # Past the title screen the program places its pointer at the main
+    # menu's first place, x 20, y 300, and the host pointer is brought there.
+    d.click(320, 240)
+    check(until(lambda: d.name() == "ZEB - tone.smp"), "past the title screen (%r)" % d.name())
+    placed = (left + 20, top + 300)
+    check(until(lambda: location() == placed, timeout=10), "inside the window the host pointer is brought to "
+          "where the program placed its pointer: %s (%s)" % (placed, location()))
+    d.point(600, 470)
+    d.shows("the program's pointer at x 600, y 470", lambda shot: white_in(shot, 590, 466, 611, 474) > 10)
+    inside = d.still_shot()
+
+    # Out of the window: the screen's corners and xev's window.
+    for where in ((SCREEN_W - 10, SCREEN_H - 10), (5, 5), (cx + cw // 2, cy + ch // 2)):
+        xdo("mousemove", str(where[0]), str(where[1]))
+        got = stays(where)
+        check(got == where, "moved out to %s, the host pointer stays there (%s)" % (where, got))
+    left_at = d.still_shot()
+    for where in ((SCREEN_W - 300, 40), (cx + cw // 2, cy + ch // 2)):
+        xdo("mousemove", str(where[0]), str(where[1]))
+        time.sleep(0.3)
+    check(d.still_shot() == left_at, "the editor's picture stands still while the pointer moves outside")
+
+    xdo("click", "1")
+    said = until(lambda: open(clicks_path).read().count("ButtonRelease"), timeout=10)
+    record = open(clicks_path).read()
+    check(said and "ButtonPress" in record and "(%d,%d)" % (cw // 2, ch // 2) in record and "button 1" in record,
+          "a click there reaches xev's window, at its own %d,%d: %r" % (cw // 2, ch // 2, record[-300:]))
+    check(location() == (cx + cw // 2, cy + ch // 2), "and the pointer is still there (%s)" % (location(),))
+    check(d.still_shot() == left_at, "the editor got nothing of it: its picture is as it was")
+
+    # Back in the window: the program's pointer follows the host pointer,
+    # which stays where the user put it.
+    d.point(600, 470)
+    back = (left + 600, top + 470)
+    got = stays(back)
+    check(got == back, "back in the window, the host pointer stays at %s (%s)" % (back, got))
+    d.shows("the program's pointer back at x 600, y 470", lambda shot: shot == inside)
+    check(editor.poll() is None, "the editor still runs")
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--zeb", required=True)
-    ap.add_argument("--part", choices=["options", "window"], required=True)
+    ap.add_argument("--part", choices=["options", "window", "pointer"], required=True)
     ap.add_argument("--renderer", default="", help="SDL_RENDER_DRIVER for the window (default: the editor's "
                     "own choice, the window's framebuffer where there is no GPU)")
     args = ap.parse_args()
     zeb = os.path.abspath(args.zeb)
-    missing = [t for t in TOOLS if shutil.which(t) is None]
+    missing = [t for t in (POINTER_TOOLS if args.part == "pointer" else TOOLS) if shutil.which(t) is None]
     if args.part == "options":
         options(zeb)
     elif missing:
         print("SKIP: the desktop test needs %s (scripts/install-deps.sh installs them)" % ", ".join(missing))
         return SKIP
+    elif args.part == "pointer":
+        pointer(zeb)
     else:
         window(zeb, args.renderer)
     if failures:

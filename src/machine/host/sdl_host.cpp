@@ -53,8 +53,8 @@ Uint32 frame_interval(SDL_Window* window)
     return static_cast<Uint32>(std::max(1, 1000 / hz));
 }
 
-// Where the program last put the pointer (function 4), for the window
-// thread to move the host pointer there.
+// Where the program last put the pointer (function 4, a range), for the
+// window thread to move the host pointer there.
 struct Warp {
     std::mutex mutex;
     bool pending = false;
@@ -158,11 +158,28 @@ void translate(const SDL_Event& e, Machine& machine, Window& w)
     }
 }
 
+// True when the host pointer is over the window (not over another window
+// above it, nor outside it in a drag that began in it) and the window has
+// the keyboard focus: the user is working in the window.
+bool pointer_in_window(SDL_Window* window)
+{
+    if (SDL_GetMouseFocus() != window || SDL_GetKeyboardFocus() != window) return false;
+    int gx = 0, gy = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &left, &top);
+    SDL_GetWindowSize(window, &width, &height);
+    return gx >= left && gy >= top && gx < left + width && gy < top + height;
+}
+
+// The host pointer follows the program's only while the user works in the
+// window: one that has left it goes where the user moves it, and the next
+// motion in the window brings the program's pointer along instead.
 void follow_warp(Warp& warp, Window& w)
 {
     std::lock_guard<std::mutex> lock(warp.mutex);
     if (!warp.pending) return;
     warp.pending = false;
+    if (!pointer_in_window(w.window)) return;
     int wx = 0, wy = 0;
     w.picture.to_window(warp.x, warp.y, wx, wy);
     SDL_WarpMouseInWindow(w.window, wx, wy);

@@ -5,7 +5,7 @@
 
 Mouse::Mouse(Clock& clock, const MachineConfig& config, InputActivity& activity)
     : clock_(clock), activity_(activity), present_(config.mouse_present), max_y_(config.ega_display ? 349 : 479),
-      host_x_(320), host_y_(max_y_ / 2), range_max_y_(max_y_)
+      x_(320), y_(max_y_ / 2), range_max_y_(max_y_)
 {
 }
 
@@ -25,8 +25,8 @@ int Mouse::reset(int* buttons)
         cursor_level_ = -1;
         pressed_ = 0;
         place_locked(320, max_y_ / 2);
-        x = host_x_;
-        y = host_y_;
+        x = x_;
+        y = y_;
     }
     warp(x, y);
     if (buttons) *buttons = 2;
@@ -47,10 +47,7 @@ void Mouse::hide_cursor()
     cursor_changes_.fetch_add(1, std::memory_order_release);
 }
 
-Mouse::Report Mouse::report_locked() const
-{
-    return {buttons_ | pressed_, std::clamp(host_x_, min_x_, max_x_), std::clamp(host_y_, min_y_, range_max_y_)};
-}
+Mouse::Report Mouse::report_locked() const { return {buttons_ | pressed_, x_, y_}; }
 
 mouse::Status Mouse::status()
 {
@@ -102,11 +99,15 @@ mouse::Status Mouse::status()
     }
 }
 
-void Mouse::place_locked(int x, int y)
+bool Mouse::place_locked(int x, int y)
 {
-    host_x_ = std::clamp(x, min_x_, max_x_);
-    host_y_ = std::clamp(y, min_y_, range_max_y_);
+    x = std::clamp(x, min_x_, max_x_);
+    y = std::clamp(y, min_y_, range_max_y_);
+    const bool moved = x != x_ || y != y_;
+    x_ = x;
+    y_ = y;
     cursor_changes_.fetch_add(1, std::memory_order_release);
+    return moved;
 }
 
 void Mouse::set_position(int x, int y)
@@ -114,8 +115,8 @@ void Mouse::set_position(int x, int y)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         place_locked(x, y);
-        x = host_x_;
-        y = host_y_;
+        x = x_;
+        y = y_;
     }
     warp(x, y);
 }
@@ -124,51 +125,46 @@ void Mouse::set_horizontal_range(int min, int max)
 {
     if (min > max) std::swap(min, max);
     int x, y;
+    bool moved;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         min_x_ = min;
         max_x_ = max;
-        place_locked(host_x_, host_y_);
-        x = host_x_;
-        y = host_y_;
+        moved = place_locked(x_, y_);
+        x = x_;
+        y = y_;
     }
-    warp(x, y);
+    if (moved) warp(x, y);
 }
 
 void Mouse::set_vertical_range(int min, int max)
 {
     if (min > max) std::swap(min, max);
     int x, y;
+    bool moved;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         min_y_ = min;
         range_max_y_ = max;
-        place_locked(host_x_, host_y_);
-        x = host_x_;
-        y = host_y_;
+        moved = place_locked(x_, y_);
+        x = x_;
+        y = y_;
     }
-    warp(x, y);
+    if (moved) warp(x, y);
 }
 
 void Mouse::host_motion(int x, int y)
 {
-    bool outside;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        int cx = std::clamp(x, min_x_, max_x_);
-        int cy = std::clamp(y, min_y_, range_max_y_);
-        outside = cx != x || cy != y;
-        if (cx == host_x_ && cy == host_y_ && !outside) return;
-        // The position cannot leave the range: the host pointer is held at
-        // its edge, as a driver drops the motion beyond it.
-        host_x_ = cx;
-        host_y_ = cy;
-        x = cx;
-        y = cy;
+        // Motion beyond a range is dropped, as a driver drops it: the
+        // position stops at the edge while the host pointer goes on. Such
+        // motion still counts as input.
+        const bool beyond = x < min_x_ || x > max_x_ || y < min_y_ || y > range_max_y_;
+        if (!beyond && x == x_ && y == y_) return;
+        place_locked(x, y);
         dirty_ = true;
-        cursor_changes_.fetch_add(1, std::memory_order_release);
     }
-    if (outside) warp(x, y);
     activity_.input_event();
     clock_.wake();
 }

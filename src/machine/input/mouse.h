@@ -1,5 +1,9 @@
 // The mouse driver (interrupt 33h). The position follows the host pointer
-// 1:1 in screen pixels, kept inside the ranges of functions 7 and 8.
+// 1:1 in screen pixels, kept inside the ranges of functions 7 and 8. The
+// ranges and function 4 move this position only: the host pointer is never
+// held at a range's edge, and the host is asked to bring it along when the
+// program places the pointer (on_warp), which it does only where the user
+// would not lose it.
 //
 // Pacing of function 3: it answers at once when anything changed since the
 // last read (position, buttons, a key arrived). Otherwise it waits, in one
@@ -41,7 +45,8 @@ public:
     void host_motion(int x, int y);
     void host_buttons(int mask);   // bit 0 left, bit 1 right
     // Called on the program thread when the program moves the pointer (fn 4,
-    // reset), so that the host pointer follows.
+    // reset, a range that pulls it in), so that the host pointer may follow.
+    // Host motion outside the ranges never calls it.
     void on_warp(std::function<void(int x, int y)> hook);
 
     // The driver's own cursor, for the host to draw over the picture.
@@ -58,7 +63,7 @@ private:
         bool operator==(const Report&) const = default;
     };
     Report report_locked() const;
-    void place_locked(int x, int y);   // the program moves the pointer
+    bool place_locked(int x, int y);   // clamped into the ranges; false when it stays
     void warp(int x, int y);
 
     Clock& clock_;
@@ -67,7 +72,7 @@ private:
     const int max_y_;
     mutable std::mutex mutex_;
     std::function<void(int, int)> warp_hook_;
-    int host_x_ = 0, host_y_ = 0;   // where the host pointer is
+    int x_ = 0, y_ = 0;   // the program's pointer, inside the ranges
     int min_x_ = 0, max_x_ = 639, min_y_ = 0, range_max_y_ = 479;
     int buttons_ = 0;     // held now
     int pressed_ = 0;     // pressed since the last read
