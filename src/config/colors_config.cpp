@@ -105,7 +105,7 @@ void colors_config()
 {
     // The press on "Colors" must not also step the row under it.
     wait_for_release();
-    cfg_hide_pointer();
+    hide_pointer();
     messages(5, 0);
     draw_menu();
     mouse_toggle = 0;

@@ -4,15 +4,6 @@
 #include "core/state.h"
 #include "machine/machine.h"
 
-void cfg_hide_pointer()
-{
-    if (mouse_toggle == 1) {
-        mouse_toggle = 99;
-        mouse_spot(old_x, old_y);
-    }
-    mouse_toggle = 0;
-}
-
 void cfg_text(int x, int y, const char* text, int color)
 {
     gfx::set_color(color & 15);

@@ -11,10 +11,10 @@
 
 void configure()
 {
+    hide_pointer();
     messages(1, 0);
     messages(5, 1);
     wait_for_release();
-    mouse_toggle = 0;
     mouse_spot(old_x, old_y);
 
     bool done = false;

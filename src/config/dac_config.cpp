@@ -41,7 +41,7 @@ int device_at(int x, int y)
 
 void dac_config()
 {
-    cfg_hide_pointer();
+    hide_pointer();
     cfg_bar(35, 315, 210, 440, 0);
     cfg_bar(30, 310, 205, 435, menu_background);
     for (int i = 0; i < 7; ++i) cfg_text(35, 315 + 10 * i, dac_modes[i], menu_text_color);
@@ -66,7 +66,7 @@ void dac_config()
         mouse_spot(old_x, old_y);
     }
 
-    cfg_hide_pointer();
+    hide_pointer();
     cfg_bar(30, 310, 210, 440, main_background_color);
     mouse_toggle = 0;
     wait_for_release();
@@ -74,7 +74,7 @@ void dac_config()
 
 void sb_config()
 {
-    cfg_hide_pointer();
+    hide_pointer();
     shadow_box(50, 300, 100, 460, 5, menu_background, menu_border_color);
     for (int i = 0; sb_ports[i] != 99; ++i) {
         char text[16];
@@ -95,7 +95,7 @@ void sb_config()
         }
     }
 
-    cfg_hide_pointer();
+    hide_pointer();
     cfg_bar(50, 300, 105, 465, main_background_color);
     wait_for_release();
     mouse_toggle = 0;

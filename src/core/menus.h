@@ -7,6 +7,8 @@ void messages(int group, int mode);
 // them); each further item is ten rows down.
 int panel_top(int group);
 void mouse_spot(int x, int y);
+// Takes the pointer off the screen when it is drawn; mouse_toggle is 0 after.
+void hide_pointer();
 void wait_for_release();
 void set_mouse_main_window();
 void set_mouse_scope_window();

@@ -42,6 +42,19 @@ void mouse_spot(int x, int y)
     mouse_toggle = 1;
 }
 
+// A menu opens over where the pointer was last drawn, which its panel may
+// cover only in part, or not at all when the click came with a move: the
+// pointer is lifted first, or its rest would stay behind, saved again as
+// what lies under the next one.
+void hide_pointer()
+{
+    if (mouse_toggle == 1) {
+        mouse_toggle = 99;
+        mouse_spot(old_x, old_y);
+    }
+    mouse_toggle = 0;
+}
+
 void wait_for_release()
 {
     while (mouse::status().buttons & 0x03) {

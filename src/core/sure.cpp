@@ -6,6 +6,7 @@
 
 int sure()
 {
+    hide_pointer();
     gfx::set_fill_style(gfx::SOLID_FILL, 0);
     gfx::bar(205, 360, 445, 410);
     gfx::set_fill_style(gfx::SOLID_FILL, menu_background);

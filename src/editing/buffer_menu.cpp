@@ -48,10 +48,10 @@ void dispatch(int y)
 void buffer_stuff()
 {
     buffer_visit::reset();
+    hide_pointer();
     draw_panel();
     clear_preview();
     show_buffer();
-    mouse_toggle = 0;
     mouse_spot(old_x, old_y);
 
     while (!done) {

@@ -44,8 +44,8 @@ void dispatch(int y, int& quit)
 void edit_wave()
 {
     int quit = 0;
+    hide_pointer();
     messages(2, 1);
-    mouse_toggle = 0;
     mouse_spot(old_x, old_y);
 
     while (!quit) {

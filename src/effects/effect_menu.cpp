@@ -9,8 +9,8 @@ void effect_menu(const EffectMenu& menu, void (*choose)(int y, int& quit))
 {
     int quit = 0;
     wait_for_release();
+    hide_pointer();
     messages(menu.panel, 1);
-    mouse_toggle = 0;
     mouse_spot(old_x, old_y);
 
     while (!quit) {

@@ -145,10 +145,7 @@ void show_failure(const char* why)
 {
     // A pointer still on the screen is lifted first: drawn again over it,
     // it would keep itself as what lies under it and stay behind.
-    if (mouse_toggle == 1) {
-        mouse_toggle = 99;
-        mouse_spot(old_x, old_y);
-    }
+    hide_pointer();
     paint_bar(201, 341, 399, 399, menu_background);
     shadow_text(210, 350, "Save failed!", status_color);
     int y = 365;   // two lines fit above the last one
@@ -158,7 +155,6 @@ void show_failure(const char* why)
         y += 10;
     }
     shadow_text(210, 385, "Click or press a key", menu_text_color);
-    mouse_toggle = 0;
     mouse_spot(old_x, old_y);
     for (;;) {
         if (kb::key_available()) {
