@@ -55,7 +55,7 @@ public:
     void host_mouse_buttons(int buttons);
     void host_key(int ascii, int scan);
     void host_shift(bool left, bool right);
-    void on_mouse_warp(std::function<void(int, int)> warp);   // fn 4 moved the pointer
+    void on_mouse_warp(std::function<void(int, int)> warp);   // the program placed the pointer
     bool driver_cursor(int& x, int& y);                       // the driver's own cursor, when shown
     uint64_t screen_version() const;
     void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices

@@ -2,8 +2,8 @@
 // 1:1 in screen pixels, kept inside the ranges of functions 7 and 8. The
 // ranges and function 4 move this position only: the host pointer is never
 // held at a range's edge, and the host is asked to bring it along when the
-// program places the pointer (on_warp), which it does only where the user
-// would not lose it.
+// program places the pointer (on_warp), which a window does only while the
+// user works in it.
 //
 // Pacing of function 3: it answers at once when anything changed since the
 // last read (position, buttons, a key arrived). Otherwise it waits, in one
