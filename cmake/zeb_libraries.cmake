@@ -118,6 +118,10 @@ function(zeb_define_libraries)
   # through zeb_files, zebfx loads them when it first needs them.
   zeb_library(zeb_sample_forms COVERAGE GLOBS ${sample_forms})
   target_include_directories(zeb_sample_forms PRIVATE ${ZEB_SOUND_FILES_INCLUDE_DIRS})
+  # The decoder's quiet stand-in for libmpg123's mpg123_new (files/sample_decode.cpp)
+  # must be seen by libsndfile, also where libsndfile is loaded later (zebfx).
+  target_link_options(zeb_sample_forms INTERFACE "LINKER:--export-dynamic-symbol=mpg123_new")
+  target_link_libraries(zeb_sample_forms PRIVATE ${CMAKE_DL_LIBS})
 
   zeb_library(zeb_core COVERAGE GLOBS core/*.cpp EXCLUDE ${state} LINK zeb_state zeb_machine)
   zeb_library(zeb_files COVERAGE GLOBS files/*.cpp EXCLUDE ${sample_forms}

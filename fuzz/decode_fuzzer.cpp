@@ -237,6 +237,49 @@ const std::size_t SIGNATURE_LENGTHS[] = {12, 12, 12, 12, 4, 4, 3};
 
 }   // namespace
 
+namespace {
+
+// The file followed by a tail of gigabytes of one byte, read in place from
+// nothing held: what is decoded of it stays within the bounds of any
+// load, and the decoder reads no more of it than a few times SOUND_SPAN,
+// whatever the size (the old way of reading held the whole file).
+struct LongTail {
+    const Bytes* head;
+    uint8_t fill;
+};
+
+long read_long_tail(void* context, long pos, uint8_t* into, long count)
+{
+    const LongTail& t = *static_cast<LongTail*>(context);
+    const long held = static_cast<long>(t.head->size());
+    long n = 0;
+    if (pos < held) {
+        n = std::min(count, held - pos);
+        std::memcpy(into, t.head->data() + pos, static_cast<std::size_t>(n));
+    }
+    std::memset(into + n, t.fill, static_cast<std::size_t>(count - n));
+    return count;
+}
+
+constexpr long TAIL_READ_MOST = 4 * SOUND_SPAN;
+
+void check_long_tail(const Bytes& file, uint8_t flags)
+{
+    LongTail tail{&file, static_cast<uint8_t>(flags & 0x20 ? 0 : file.back())};
+    FileBytes huge;
+    huge.size = static_cast<long>(file.size()) + ((1L + static_cast<long>(file.size() % 40)) << 30);
+    huge.read_at = read_long_tail;
+    huge.context = &tail;
+    const Decoded d = decode_container(huge);
+    fuzz::check(d.ok || !d.reason.empty(), "a file with a long tail refused without a reason");
+    fuzz::check(d.samples.size() <= static_cast<std::size_t>(LOAD_MAX), "more than 65,530 samples");
+    fuzz::check(!d.cut || d.samples.size() == static_cast<std::size_t>(LOAD_MAX), "cut short of 65,530 samples");
+    fuzz::check(huge.bytes_read <= TAIL_READ_MOST,
+                [&] { return "a file with a long tail read to " + std::to_string(huge.bytes_read) + " bytes"; });
+}
+
+}   // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::machine();
@@ -312,6 +355,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 check_converted(s, d);
         }
     }
+
+    if ((flags & 0x88) == 0x88) check_long_tail(file, flags);
 
     if (flags & 0x01) {
         // The same file read through the DOS layer, a piece at a time.

@@ -214,6 +214,8 @@ DECODE = {
     "aifc_s8_44100": decode(0, aiff(1, 44100, 8, tone(300, 8, 1, big=True), b"AIFC")),
     "mp3_behind_id3": decode(1, id3(MPEG_SILENCE)),
     "id3_cut": decode(0, id3(MPEG_SILENCE)[:14]),
+    "mp3_long_tail": decode(0x88, id3(MPEG_SILENCE)),
+    "wav_long_tail": decode(0xA8, WAV16),
     "built_wav_s16_list": decode_built(0x02, 1, 1, 2, 0, tone(200, 16, 2)),
     "built_wav_u8_own_form": decode_built(0x01, 1, 0, 1, 1, tone(300, 8, 1, unsigned=True)),
     "built_wav_float_extensible_converted": decode_built(0x04, 1, 4, 2, 13, bytes(800)),
@@ -229,6 +231,8 @@ if FLAC:
 if OGG:
     DECODE["ogg_vorbis"] = decode(1, OGG)
     DECODE["ogg_stream_cut"] = decode(0, OGG[: len(OGG) * 2 // 3])
+    DECODE["ogg_long_tail"] = decode(0xA8, OGG)
+    DECODE["ogg_cut_long_tail"] = decode(0x88, OGG[: len(OGG) * 2 // 3])
 
 SEEDS = {
     "decode": DECODE,

@@ -25,5 +25,7 @@ trap 'chmod -R u+rwx "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 # Leaks inside the decoding libraries (fuzz/lsan.supp) are not the editor's.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-"$fuzzer" -runs="$runs" -close_fd_mask=1 -print_final_stats=1 \
+# No one allocation may take more than 200 MB: reading a file of any size
+# holds a bounded amount of it.
+"$fuzzer" -runs="$runs" -close_fd_mask=1 -print_final_stats=1 -malloc_limit_mb=200 \
   -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "${seeds[@]}"

@@ -3,9 +3,11 @@
 #include "machine/machine.h"
 
 namespace {
-long read_from_handle(void* handle, uint8_t* into, long count)
+long read_from_handle(void* handle, long pos, uint8_t* into, long count)
 {
-    return dos::read(*static_cast<int*>(handle), into, count);
+    const int h = *static_cast<int*>(handle);
+    if (dos::seek(h, pos, dos::SEEK_FROM_START) != pos) return -1;
+    return dos::read(h, into, count);
 }
 }   // namespace
 
@@ -13,7 +15,7 @@ SampleRead read_sample(int handle, long size, LoadPlan raw)
 {
     FileBytes file;
     file.size = size;
-    file.read_more = read_from_handle;
+    file.read_at = read_from_handle;
     file.context = &handle;
     return read_sample_bytes(file, raw);
 }

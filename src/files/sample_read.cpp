@@ -1,13 +1,19 @@
 #include "files/sample_read.h"
 
+#include <algorithm>
+#include <new>
+
 #include "files/wav_header.h"
 
-SampleRead read_sample_bytes(FileBytes& file, LoadPlan raw)
+namespace {
+SampleRead read_or_throw(FileBytes& file, LoadPlan raw)
 {
     SampleRead r;
-    if (!file_bytes_up_to(file, SIGNATURE_BYTES)) return r;
+    uint8_t head[SIGNATURE_BYTES];
+    const long got = read_bytes(file, 0, head, SIGNATURE_BYTES);
+    if (file.failed || got < std::min(SIGNATURE_BYTES, file.size)) return r;
 
-    if (container_signature(file.bytes.data(), file.bytes.size())) {
+    if (container_signature(head, static_cast<std::size_t>(got))) {
         Decoded d = decode_container(file);
         if (!d.ok) {
             if (!file.failed && !d.reason.empty()) {
@@ -21,7 +27,8 @@ SampleRead read_sample_bytes(FileBytes& file, LoadPlan raw)
         r.cut = d.cut;
         r.samples = std::move(d.samples);
         if (d.own_form) {
-            r.header.assign(file.bytes.begin(), file.bytes.begin() + WAV_HEADER_SIZE);
+            r.header.resize(WAV_HEADER_SIZE);
+            if (!read_all(file, 0, r.header.data(), WAV_HEADER_SIZE)) return {};
         } else {
             // The header of the sample as it is now held, as a save writes it.
             const auto h = wav_header_bytes(static_cast<uint16_t>(r.samples.size()));
@@ -30,9 +37,24 @@ SampleRead read_sample_bytes(FileBytes& file, LoadPlan raw)
         return r;
     }
 
-    if (!file_bytes_up_to(file, raw.header + raw.samples)) return r;
+    r.header.resize(static_cast<std::size_t>(raw.header));
+    r.samples.resize(static_cast<std::size_t>(raw.samples));
+    if (!read_all(file, 0, r.header.data(), raw.header) || !read_all(file, raw.header, r.samples.data(), raw.samples))
+        return {};
     r.outcome = SampleRead::ok;
-    r.header.assign(file.bytes.begin(), file.bytes.begin() + raw.header);
-    r.samples.assign(file.bytes.begin() + raw.header, file.bytes.begin() + raw.header + raw.samples);
     return r;
+}
+}   // namespace
+
+SampleRead read_sample_bytes(FileBytes& file, LoadPlan raw)
+{
+    try {
+        if (!prepare_window(file)) throw std::bad_alloc();
+        return read_or_throw(file, raw);
+    } catch (const std::bad_alloc&) {
+        SampleRead r;
+        r.outcome = SampleRead::undecodable;
+        r.reason = NO_MEMORY_REASON;
+        return r;
+    }
 }

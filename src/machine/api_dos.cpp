@@ -61,6 +61,7 @@ long read(int handle, void* buffer, long count) { return the_machine().dos.files
 long write(int handle, const void* buffer, long count) { return the_machine().dos.files.write(handle, buffer, count); }
 int get_byte(int handle) { return the_machine().dos.files.get_byte(handle); }
 long file_length(int handle) { return the_machine().dos.files.file_length(handle); }
+long seek(int handle, long offset, int whence) { return the_machine().dos.files.seek(handle, offset, whence); }
 int close(int handle) { return the_machine().dos.files.close(handle); }
 int rename(const std::string& from, const std::string& to) { return the_machine().dos.files.rename(from, to); }
 int remove(const std::string& path) { return the_machine().dos.files.remove(path); }

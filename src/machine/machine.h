@@ -137,6 +137,10 @@ long read(int handle, void* buffer, long count);   // bytes read, -1 on error
 long write(int handle, const void* buffer, long count);
 int get_byte(int handle);   // next byte, or -1 (end of file or error)
 long file_length(int handle);
+// Moves a file's position (function 42h): to `offset` from the start, the
+// position now or the end; the new position, or -1.
+enum : int { SEEK_FROM_START = 0, SEEK_FROM_HERE = 1, SEEK_FROM_END = 2 };
+long seek(int handle, long offset, int whence);
 int close(int handle);   // 0, or -1 when data could not be kept
 // Replaces `to` in one step, on the disk when it returns 0; -1 on failure.
 // An old regular file of that name passes its permissions on to the new

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <random>
 
 #include "zebfx/fx_error.h"
@@ -20,39 +22,67 @@ constexpr int TEMP_LETTERS = 8;
 std::string why(int err) { return std::strerror(err); }
 
 // ------------------------------------------------------------------ reading
+// What standard input is read to at most: a raw sample needs no more
+// than a header, the longest sample and the byte loading leaves out; a
+// sound file is read on to STDIN_SOUND_MOST (16 MiB hold 5.49 seconds of
+// any common form, 8 channels of 32 bits at 96 kHz among them), and one
+// longer than that counts as its first STDIN_SOUND_MOST bytes (see
+// FileBytes::open_ended).
+constexpr long RAW_INPUT_MOST = WAV_HEADER_SIZE + 65535 + 1;
+constexpr long STDIN_SOUND_MOST = 16L * 1024 * 1024;
+
 struct Source {
     int fd;
     int error = 0;   // errno of a failed read
 };
 
-long read_more(void* context, uint8_t* into, long count)
+long read_at(void* context, long pos, uint8_t* into, long count)
 {
     Source& s = *static_cast<Source*>(context);
-    long done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(s.fd, into + done, static_cast<size_t>(count - done));
+    for (;;) {
+        const ssize_t got = ::pread(s.fd, into, static_cast<size_t>(count), static_cast<off_t>(pos));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            s.error = errno;
-            return done > 0 ? done : -1;
-        }
-        if (got == 0) break;
-        done += got;
+        if (got < 0) s.error = errno;
+        return static_cast<long>(got);
     }
-    return done;
 }
 
-std::vector<uint8_t> read_all_stdin()
+// Appends standard input's bytes to `bytes` until it holds `most` or the
+// input ends; true when it ended.
+bool read_stdin(std::vector<uint8_t>& bytes, long most)
 {
-    std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, block, sizeof block);
+    std::size_t held = bytes.size();
+    const std::size_t limit = static_cast<std::size_t>(most);
+    while (held < limit) {
+        // The memory grows with what comes, not to the bound at once.
+        if (held == bytes.size()) bytes.resize(std::min(limit, std::max<std::size_t>(2 * held, 64 * 1024)));
+        const ssize_t got = ::read(STDIN_FILENO, bytes.data() + held, bytes.size() - held);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) file_error("error opening standard input: " + why(errno));
-        if (got == 0) return bytes;
-        bytes.insert(bytes.end(), block, block + got);
+        if (got == 0) {
+            bytes.resize(held);
+            return true;
+        }
+        held += static_cast<std::size_t>(got);
     }
+    return false;
+}
+
+// Standard input as a file: read as far as what it holds needs.
+FileBytes stdin_file()
+{
+    FileBytes file;
+    try {
+        bool ended = read_stdin(file.held, RAW_INPUT_MOST);
+        if (!ended && container_signature(file.held.data(), std::min<std::size_t>(file.held.size(), SIGNATURE_BYTES)))
+            ended = read_stdin(file.held, STDIN_SOUND_MOST);
+        file.open_ended =
+            !ended && container_signature(file.held.data(), std::min<std::size_t>(file.held.size(), SIGNATURE_BYTES));
+    } catch (const std::bad_alloc&) {
+        file_error(std::string("error opening standard input: ") + NO_MEMORY_REASON);
+    }
+    file.size = static_cast<long>(file.held.size());
+    return file;
 }
 
 SampleRead taken(SampleRead read, const std::string& name, int read_error)
@@ -172,9 +202,10 @@ std::string extension_of(const std::string& name)
 SampleRead read_input(const std::string& name, RawPlan plan)
 {
     if (name == "-") {
-        FileBytes file = memory_file(read_all_stdin());
+        FileBytes file = stdin_file();
         return taken(read_sample_bytes(file, plan(file.size, false)), "standard input", 0);
     }
+    if (name.empty()) file_error("error opening a file of no name: an empty name names no file");
     // Non-blocking while opening: a pipe would otherwise wait for a partner.
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) file_error("error opening " + name + ": " + why(errno));
@@ -191,7 +222,7 @@ SampleRead read_input(const std::string& name, RawPlan plan)
     Source source{fd};
     FileBytes file;
     file.size = static_cast<long>(st.st_size);
-    file.read_more = read_more;
+    file.read_at = read_at;
     file.context = &source;
     SampleRead read = read_sample_bytes(file, plan(file.size, loads_as_wav(extension_of(name).c_str())));
     ::close(fd);

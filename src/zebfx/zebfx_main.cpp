@@ -63,6 +63,7 @@ void load(const Job& job)
 SaveForm output_form(const std::string& out)
 {
     if (out == "-") return SaveForm::raw;
+    if (out.empty()) usage_error("OUT is an empty name: name a file, or - for standard output");
     const SaveForm form = save_form(extension_of(out).c_str());
     if (const char* why = save_refusal(form)) usage_error(out + ": " + why);
     return form;

@@ -558,3 +558,75 @@ TEST_F(Decode, LongFilesAreCutWithAMessage)
         EXPECT_EQ(host->output().find("cut to", before) != std::string::npos, c.cut) << host->output();
     }
 }
+
+namespace {
+// A second of a tone in `format` at 44,100 Hz, made by libsndfile; empty
+// when this libsndfile does not write it.
+Bytes libsndfile_tone(const fs::path& path, int format)
+{
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = format;
+    if (!sf_format_check(&info)) return {};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (sf == nullptr) return {};
+    std::vector<float> tone(44100);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
+    sf_writef_float(sf, tone.data(), static_cast<sf_count_t>(tone.size()));
+    sf_close(sf);
+    return file_bytes(path);
+}
+}   // namespace
+
+TEST_F(EditorTest, SoundFilesOf30GBLoadTheirStartAndTheEditorGoesOn)
+{
+    const Bytes ogg = libsndfile_tone(tree.path() / "tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    const Bytes mp3 = libsndfile_tone(tree.path() / "tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+    if (ogg.empty() || mp3.empty()) GTEST_SKIP() << "this libsndfile writes no Ogg Vorbis or no MP3";
+    constexpr std::uintmax_t HUGE_SIZE = 30ULL << 30;
+    // The Ogg file with its first page's header packet overwritten: no
+    // stream to decode, before 30 GB of nothing.
+    Bytes no_header = ogg;
+    for (std::size_t i = 30; i < 50; ++i) no_header[i] = 0x55;
+    struct File {
+        const char* name;
+        Bytes bytes;
+        bool huge;
+    };
+    const File files[] = {
+        {"a-tone.ogg", ogg, false},
+        {"b-tone.mp3", with_id3_tag(mp3), false},
+        {"c-huge.ogg", ogg, true},
+        {"d-huge.mp3", with_id3_tag(mp3), true},
+        {"e-huge-no-header.ogg", no_header, true},
+    };
+    for (const File& f : files) {
+        tree.file(std::string("samples/") + f.name, f.bytes);
+        if (f.huge) fs::resize_file(samples / f.name, HUGE_SIZE);
+    }
+    launch(0, "*");
+    load_row(2);
+    const Bytes from_ogg = sample();
+    load_row(3);
+    const Bytes from_mp3 = sample();
+    ASSERT_GT(from_ogg.size(), 10000u);
+    ASSERT_GT(from_mp3.size(), 10000u);
+
+    load_row(4);
+    EXPECT_EQ(name(), "c-huge.ogg");
+    EXPECT_EQ(sample(), from_ogg);
+    load_row(5);
+    EXPECT_EQ(name(), "d-huge.mp3");
+    EXPECT_EQ(sample(), from_mp3);
+    load_row(6);
+    EXPECT_EQ(name(), "d-huge.mp3") << "the sample is kept";
+    EXPECT_EQ(sample(), from_mp3);
+    EXPECT_EQ(host->output(), "Error opening e-huge-no-header.ogg: not a sound file this editor reads\n");
+
+    // And it goes on: the next load works as ever.
+    load_row(2);
+    EXPECT_EQ(name(), "a-tone.ogg");
+    EXPECT_EQ(sample(), from_ogg);
+}

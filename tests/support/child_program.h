@@ -3,6 +3,7 @@
 // from a file; what it writes on standard output and error, and its status.
 #pragma once
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 struct ProgramRun {
     int status = -1;   // the exit status; -1 when it did not exit
     std::string out, err;
+    long peak_kb = 0;   // the most memory it held (ru_maxrss)
 };
 
 inline std::string read_fd(int fd)
@@ -26,16 +28,18 @@ inline std::string read_fd(int fd)
 }
 
 // `program` with `args` in `dir`, standard input from the file `input` ("" for
-// /dev/null); `env` sets variables in the child (an empty value unsets one).
+// /dev/null), or from the open file `input_fd` when it is given (its
+// position then tells how far the program read); `env` sets variables in
+// the child (an empty value unsets one).
 inline ProgramRun run_program(const std::string& program, const std::filesystem::path& dir,
                               const std::vector<std::string>& args, const std::filesystem::path& input = "",
-                              const std::vector<std::pair<std::string, std::string>>& env = {})
+                              const std::vector<std::pair<std::string, std::string>>& env = {}, int input_fd = -1)
 {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int in = ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
+        const int in = input_fd >= 0 ? input_fd : ::open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
         ::dup2(in, 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
@@ -62,7 +66,9 @@ inline ProgramRun run_program(const std::string& program, const std::filesystem:
     ::close(out[0]);
     ::close(err[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.peak_kb = usage.ru_maxrss;
     return r;
 }

@@ -26,10 +26,12 @@ using Bytes = std::vector<uint8_t>;
 using ZebfxRun = ProgramRun;
 
 // zebfx with `args` in `dir`, standard input from the file `input` ("" for
-// /dev/null).
-inline ZebfxRun run_zebfx(const fs::path& dir, const std::vector<std::string>& args, const fs::path& input = "")
+// /dev/null), or from the open file `input_fd` when it is given (its
+// position then tells how far zebfx read).
+inline ZebfxRun run_zebfx(const fs::path& dir, const std::vector<std::string>& args, const fs::path& input = "",
+                          int input_fd = -1)
 {
-    return run_program(ZEB_BUILD_DIR "/zebfx", dir, args, input);
+    return run_program(ZEB_BUILD_DIR "/zebfx", dir, args, input, {}, input_fd);
 }
 
 inline Bytes read_bytes(const fs::path& p)
@@ -72,9 +74,9 @@ protected:
             fs::remove_all(dir, ec);
         }
     }
-    ZebfxRun zebfx(const std::vector<std::string>& args, const fs::path& input = "")
+    ZebfxRun zebfx(const std::vector<std::string>& args, const fs::path& input = "", int input_fd = -1)
     {
-        return run_zebfx(dir, args, input);
+        return run_zebfx(dir, args, input, input_fd);
     }
     // A raw file that loads as `sample`: loading takes all but a file's last byte.
     void raw_file(const std::string& name, Bytes sample)

@@ -69,6 +69,7 @@ public:
     long write(int handle, const void* buffer, long count);
     int get_byte(int handle);
     long file_length(int handle);
+    long seek(int handle, long offset, int whence);
     int close(int handle);
     int rename(const std::string& from, const std::string& to);
     int remove(const std::string& path);

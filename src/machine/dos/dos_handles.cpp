@@ -242,6 +242,21 @@ long DosFiles::file_length(int h)
     return static_cast<long>(st.st_size);
 }
 
+long DosFiles::seek(int h, long offset, int whence)
+{
+    OpenFile* f = handle(h);
+    if (f == nullptr) return -1;
+    const int from = whence == dos::SEEK_FROM_START  ? SEEK_SET
+                     : whence == dos::SEEK_FROM_HERE ? SEEK_CUR
+                     : whence == dos::SEEK_FROM_END  ? SEEK_END
+                                                     : -1;
+    if (from < 0) return -1;
+    // Already there: the stream's buffer is kept.
+    if (from == SEEK_SET && !f->writing && ::ftello(f->file) == offset) return offset;
+    if (::fseeko(f->file, static_cast<off_t>(offset), from) != 0) return -1;
+    return static_cast<long>(::ftello(f->file));
+}
+
 int DosFiles::close(int h)
 {
     OpenFile* f = handle(h);
