@@ -94,7 +94,7 @@ void load_long(benchmark::State& state, const char* name)
     for (auto _ : state) {
         const int handle = dos::open(name, dos::O_READ);
         const long size = dos::file_length(handle);
-        SampleRead read = read_sample(handle, size, plan_load(size, true));
+        SampleRead read = read_sample(handle, size, read_rules(ReadRules::load, 0, "WAV"));
         dos::close(handle);
         if (read.outcome != SampleRead::ok || !read.cut || read.samples.size() != LOAD_MAX) {
             state.SkipWithError("the long file did not load as its first 65,530 samples");

@@ -19,6 +19,7 @@
 #include "files/load_rules.h"
 #include "files/sample_decode.h"
 #include "files/sample_file.h"
+#include "files/sample_read.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
 
@@ -337,11 +338,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (built && !(flags & 0x10)) {
         const std::size_t frame = s.channels * s.bits / 8;
         if (own) {
-            // What ZEB has always taken: all but the file's last byte, no
-            // further than the data chunk says; a data chunk past the end is no fault.
-            fuzz::check(d.ok && d.own_form, "ZEB's own form refused: " + d.reason);
-            const std::size_t present = file.size() > 45 ? std::min(s.data.size(), file.size() - 45) : 0;
-            fuzz::check(d.samples == Bytes(s.data.begin(), s.data.begin() + std::min<std::size_t>(present, LOAD_MAX)),
+            // Read as every WAV file: all but the file's last byte, 65,530
+            // bytes of it at most, less the header, no further than the
+            // data chunk says; a data chunk past the end is no fault.
+            fuzz::check(own_form_header(file.data()), "ZEB's own form not known");
+            const long most = std::min<long>(static_cast<long>(file.size()) - 1, LOAD_MAX) - 44;
+            const std::size_t taken =
+                static_cast<std::size_t>(std::max(0L, std::min<long>(most, s.data.size() + past_end)));
+            FileBytes held = memory_file(file);
+            const SampleRead r = read_sample_bytes(held, read_rules(ReadRules::load, 0, "SMP"));
+            fuzz::check(r.outcome == SampleRead::ok && !r.decoded, "ZEB's own form not read raw");
+            fuzz::check(r.samples == Bytes(file.begin() + 44, file.begin() + 44 + static_cast<long>(taken)),
                         "own form not taken as stored");
         } else if (past_end > 0) {
             fuzz::check(!d.ok, "a data chunk past the end of the file was taken");
@@ -359,19 +366,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if ((flags & 0x88) == 0x88) check_long_tail(file, flags);
 
     if (flags & 0x01) {
-        // The same file read through the DOS layer, a piece at a time.
+        // The same file read through the DOS layer, a piece at a time: the
+        // same as read from memory.
+        FileBytes held = memory_file(file);
+        const SampleRead m = read_sample_bytes(held, read_rules(ReadRules::load, 0, "WAV"));
         fuzz::fresh_state();
         fuzz::clear_scratch();
         fuzz::write_file(fuzz::scratch() / "F.WAV", file);
         const int handle = dos::open("F.WAV", dos::O_READ);
         fuzz::check(handle >= 0, "the file cannot be opened");
         const long length = dos::file_length(handle);
-        const SampleRead r = read_sample(handle, length, plan_load(length, true));
+        const SampleRead r = read_sample(handle, length, read_rules(ReadRules::load, 0, "WAV"));
         dos::close(handle);
-        fuzz::check((r.outcome == SampleRead::ok) == d.ok && r.decoded == d.ok,
-                    "the DOS layer's reading decides otherwise");
-        fuzz::check(r.samples == d.samples && r.cut == d.cut && r.reason == d.reason,
+        fuzz::check(r.outcome == m.outcome && r.decoded == m.decoded, "the DOS layer's reading decides otherwise");
+        fuzz::check(r.samples == m.samples && r.cut == m.cut && r.reason == m.reason && r.header == m.header,
                     "the DOS layer's reading gives other samples");
+        fuzz::check(own || (m.outcome == SampleRead::ok) == d.ok, "reading and decoding decide otherwise");
     }
     return 0;
 }

@@ -142,10 +142,20 @@ void run(const uint8_t* data, size_t size)
         return;
     }
 
-    if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
+    // A WAV file of ZEB's own form is read as every WAV file, as far as its data chunk goes.
+    const bool own = file.size() >= HEADER && own_form_header(file.data());
+    // Only the extension WAV among these is a sound file's: under the others
+    // a file that cannot be decoded is read raw.
+    const bool sound_extension = std::strcmp(form.extension, "WAV") == 0;
+    bool decoded = false;
+    Decoded d;
+    if (!own && container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
         // Read through the DOS layer piece by piece, the same as decoded whole from memory.
         FileBytes whole = memory_file(file);
-        const Decoded d = decode_container(whole);
+        d = decode_container(whole);
+        decoded = d.ok || sound_extension;
+    }
+    if (decoded) {
         if (!d.ok) {
             fuzz::check(!d.reason.empty(), "an undecodable file without a reason");
             fuzz::check(length == old_length && smp_name[0] == '\0', "an undecodable file changed the sample");
@@ -165,13 +175,12 @@ void run(const uint8_t* data, size_t size)
                     "decoded samples differ (signed form applied?)");
         fuzz::check(std::memcmp(smp_wave + n, before.data() + n, BLOCK_SIZE - n) == 0,
                     "bytes beyond the new length changed");
-        const auto own = wav_header_bytes(static_cast<uint16_t>(n));
-        const void* header = d.own_form ? static_cast<const void*>(file.data()) : own.data();
-        fuzz::check(std::memcmp(wav_header, header, HEADER) == 0, "header not the file's own or the one a save writes");
+        const auto saved = wav_header_bytes(static_cast<uint16_t>(n));
+        fuzz::check(std::memcmp(wav_header, saved.data(), HEADER) == 0, "header not the one a save writes");
         return;
     }
 
-    const bool wav = std::strcmp(form.extension, "WAV") == 0;
+    const bool wav = own || sound_extension;
     long take = static_cast<long>(file.size()) - 1;
     if (take > TAKE_MAX) take = TAKE_MAX;
     if (take < 0) take = 0;
@@ -179,6 +188,10 @@ void run(const uint8_t* data, size_t size)
     if (wav) {
         offset = HEADER;
         take = take > HEADER ? take - HEADER : 0;
+    }
+    if (own) {
+        const uint32_t declared = file[40] | file[41] << 8 | file[42] << 16 | uint32_t(file[43]) << 24;
+        if (declared != 0xFFFFFFFF && declared != 0x7FFFF000) take = std::min<long>(take, declared);
     }
     fuzz::check(length == take, "length " + std::to_string(length) + ", expected " + std::to_string(take));
     fuzz::check(wave_pos == 0, "position not at the start");

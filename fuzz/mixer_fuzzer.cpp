@@ -129,20 +129,31 @@ void run(const uint8_t* data, size_t size)
     }
 
     std::vector<uint8_t> source = file;
-    size_t offset = std::strcmp(form.extension, "WAV") == 0 ? HEADER : 0;
-    if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
+    const bool own = file.size() >= HEADER && own_form_header(file.data());
+    size_t offset = std::strcmp(form.extension, "WAV") == 0 || own ? HEADER : 0;
+    size_t source_end = file.size();   // where the bytes mixed end
+    if (own) {
+        const uint32_t declared = file[40] | file[41] << 8 | file[42] << 16 | uint32_t(file[43]) << 24;
+        if (declared != 0xFFFFFFFF && declared != 0x7FFFF000)
+            source_end = std::min<size_t>(source_end, HEADER + declared);
+    } else if (container_signature(file.data(), std::min<size_t>(file.size(), SIGNATURE_BYTES))) {
         FileBytes whole = memory_file(file);
         const Decoded d = decode_container(whole);
-        if (!d.ok) {
+        // Only the extension WAV among these is a sound file's: under the
+        // others a file that cannot be decoded is mixed raw.
+        if (!d.ok && std::strcmp(form.extension, "WAV") == 0) {
             fuzz::check(std::memcmp(smp_wave, before.data(), BLOCK_SIZE) == 0,
                         "a file that cannot be decoded changed the sample");
             fuzz::check(reverted == 0, "a file that cannot be decoded took an undo snapshot");
             return;
         }
-        source = d.samples;
-        offset = 0;
+        if (d.ok) {
+            source = d.samples;
+            offset = 0;
+            source_end = source.size();
+        }
     }
-    const size_t available = source.size() > offset ? source.size() - offset : 0;
+    const size_t available = source_end > offset ? source_end - offset : 0;
     const size_t mixed = available < length ? available : length;
     const long differs = first_not_average(source, offset, mixed, before);
     if (differs >= 0) fuzz::fail("sample byte " + std::to_string(differs) + " is not the average");

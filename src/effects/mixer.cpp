@@ -33,7 +33,7 @@ void mixer()
             dos::cprintf("Error opening %s", name);
         } else {
             const long size = std::max(0L, dos::file_length(file));
-            const SampleRead read = read_sample(file, size, plan_mix(size, loads_as_wav(sample_ext), length));
+            const SampleRead read = read_sample(file, size, read_rules(ReadRules::mix, length, sample_ext));
             dos::close(file);
             if (read.outcome == SampleRead::undecodable) {
                 dos::cprintf("Error opening %s: %s", name, read.reason.c_str());

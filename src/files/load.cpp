@@ -39,7 +39,7 @@ SampleRead read_sample_file(const char* name, std::string& message)
     }
     message = fit_head(std::string("Loading ") + name, MESSAGE_CHARS);
     loading_message(message, status_color);
-    SampleRead read = read_sample(handle, size, plan_load(size, loads_as_wav(sample_ext)));
+    SampleRead read = read_sample(handle, size, read_rules(ReadRules::load, 0, sample_ext));
     if (dos::close(handle) != 0) dos::cputs("error in close");
     if (read.outcome != SampleRead::ok) loading_message(message, main_background_color);
     return read;
@@ -93,7 +93,8 @@ void load_named(const std::string& name)
     wave_pos = 0;
 
     if (!bytes.empty()) std::memcpy(smp_wave, bytes.data(), bytes.size());
-    // Decoded samples are unsigned already; raw AMIGA samples are signed.
+    // Decoded samples are unsigned already; raw AMIGA samples (and those
+    // of a WAV file of ZEB's own form) are signed.
     if (sample_mode == 1 && !read.decoded) signed_to_unsigned(smp_wave, bytes.size());
     uint16_t new_length = static_cast<uint16_t>(bytes.size());
     sample_meter(new_length, 7);
@@ -102,7 +103,7 @@ void load_named(const std::string& name)
     update_status(1);
     position_routine(1, 0);
     loading_message(message, main_background_color);
-    if (read.cut) dos::cprintf("%s: cut to %.2f seconds\n", temp, static_cast<double>(LOAD_MAX) / PLAYBACK_RATE);
+    if (read.cut) dos::cprintf("%s: cut to %.2f seconds\n", temp, static_cast<double>(new_length) / PLAYBACK_RATE);
 }
 
 void load_default()

@@ -58,33 +58,6 @@ std::string rate_refused(double rate)
     return text;
 }
 
-// ---------------------------------------------------------- ZEB's own form
-// "RIFF" size "WAVE" "fmt " 16, PCM, mono, rate, rate, 1, 8 bits, "data" size.
-bool own_form(const uint8_t* h)
-{
-    const uint32_t rate = le32(h + 24);
-    return has(h, "RIFF") && has(h + 8, "WAVE") && has(h + 12, "fmt ") && le32(h + 16) == 16 && le16(h + 20) == 1 &&
-           le16(h + 22) == 1 && near_playback_rate(rate) && le32(h + 28) == rate && le16(h + 32) == 1 &&
-           le16(h + 34) == 8 && has(h + 36, "data");
-}
-
-// The bytes after the header, all but the file's last byte, no further than
-// the data chunk says (when it says): what ZEB has always loaded.
-Decoded read_own_form(FileBytes& file, const uint8_t* header)
-{
-    long present = std::max(0L, file.size - 1 - WAV_HEADER_SIZE);
-    const uint32_t declared = le32(header + 40);
-    if (declared != SIZE_NOT_WRITTEN && declared != SIZE_NOT_KNOWN) present = std::min<long>(present, declared);
-    const long taken = std::min(present, LOAD_MAX);
-    Decoded d;
-    d.samples.resize(static_cast<std::size_t>(taken));
-    if (!read_all(file, WAV_HEADER_SIZE, d.samples.data(), taken)) return failure("");
-    d.ok = true;
-    d.own_form = true;
-    d.cut = present > LOAD_MAX;
-    return d;
-}
-
 // ------------------------------------------------------- container checks
 // What the walk over a file's chunks or pages found: why it is damaged
 // ("" when it is not), and the part of the file libsndfile is given, from
@@ -295,7 +268,7 @@ std::string in_our_words(const char* ours, SNDFILE* sf)
     std::string why = sf_strerror(sf);
     while (!why.empty() && (why.back() == '.' || why.back() == ' ' || why.back() == '\n')) why.pop_back();
     for (const char* empty : {"No Error", "nternal error", "nknown error", "not a regular file", "does not exist",
-                              "Format not recognised", "System error", "Supported file format"})
+                              "Format not recognised", "unimplemented format", "System error", "Supported file format"})
         if (why.empty() || why.find(empty) != std::string::npos) return ours;
     for (char& c : why)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
@@ -438,6 +411,21 @@ Decoded decode_with_libsndfile(FileBytes& file, const Layout& layout)
 
 }   // namespace
 
+// "RIFF" size "WAVE" "fmt " 16, PCM, mono, rate, rate, 1, 8 bits, "data" size.
+bool own_form_header(const uint8_t* h)
+{
+    const uint32_t rate = le32(h + 24);
+    return has(h, "RIFF") && has(h + 8, "WAVE") && has(h + 12, "fmt ") && le32(h + 16) == 16 && le16(h + 20) == 1 &&
+           le16(h + 22) == 1 && near_playback_rate(rate) && le32(h + 28) == rate && le16(h + 32) == 1 &&
+           le16(h + 34) == 8 && has(h + 36, "data");
+}
+
+long own_form_declared(const uint8_t* header)
+{
+    const uint32_t declared = le32(header + 40);
+    return declared == SIZE_NOT_WRITTEN || declared == SIZE_NOT_KNOWN ? -1 : static_cast<long>(declared);
+}
+
 bool container_signature(const uint8_t* head, std::size_t count)
 {
     auto at = [&](std::size_t offset, const char* text) {
@@ -521,9 +509,6 @@ Decoded decode_container(FileBytes& file)
 {
     if (!prepare_window(file)) return failure(NO_MEMORY_REASON);
     try {
-        uint8_t header[WAV_HEADER_SIZE];
-        if (read_all(file, 0, header, WAV_HEADER_SIZE) && own_form(header)) return read_own_form(file, header);
-        if (file.failed) return failure("");
         const Layout layout = container_check(file);
         if (file.failed) return failure("");
         if (!layout.damage.empty()) return failure(layout.damage);

@@ -66,15 +66,21 @@ struct Decoded {
     std::string reason;             // why not, when !ok (empty when a read failed)
     std::vector<uint8_t> samples;   // at most LOAD_MAX, 128 is silence
     bool cut = false;               // the converted sound was longer than LOAD_MAX
-    bool own_form = false;          // the 44-byte header ZEB writes: read as ZEB always read it
 };
 
-// Decodes a file that container_signature() accepted. The 8-bit mono WAV
-// of ZEB's own 44-byte form at a rate within 1 % of the playback rate is
-// read as ZEB has always read it (the bytes after the header, all but the
-// file's last byte, as far as the data chunk goes); any other file goes
-// through libsndfile: its channels averaged, its rate converted when it is
-// more than 1 % away from the playback rate, and rounded to 8 bits. Only
+// True when `header`, a file's first 44 bytes, is ZEB's own: an 8-bit
+// mono PCM WAV at a rate within 1 % of the playback rate, its data chunk
+// at byte 36. Such a file is read as ZEB has always read a WAV file, a
+// raw file behind its header (files/sample_read.h), not decoded.
+bool own_form_header(const uint8_t* header);
+// The data bytes its data chunk declares; -1 for the sizes that writers
+// which cannot seek back leave (the data then goes to the file's end).
+long own_form_declared(const uint8_t* header);
+
+// Decodes a file that container_signature() accepted and that is not of
+// ZEB's own form: through libsndfile, its channels averaged, its rate
+// converted when it is more than 1 % away from the playback rate, and
+// rounded to 8 bits. Only
 // as much of a long file is read and converted as the first LOAD_MAX
 // samples need, and libsndfile sees no more of it than SOUND_SPAN allows.
 // Reasons are in the editor's words, with libsndfile's after them where

@@ -11,11 +11,11 @@ long read_from_handle(void* handle, long pos, uint8_t* into, long count)
 }
 }   // namespace
 
-SampleRead read_sample(int handle, long size, LoadPlan raw)
+SampleRead read_sample(int handle, long size, const ReadRules& rules)
 {
     FileBytes file;
     file.size = size;
     file.read_at = read_from_handle;
     file.context = &handle;
-    return read_sample_bytes(file, raw);
+    return read_sample_bytes(file, rules);
 }

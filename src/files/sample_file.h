@@ -7,4 +7,4 @@
 
 // Reads the file open on `handle`, `size` bytes long, as read_sample_bytes()
 // takes it.
-SampleRead read_sample(int handle, long size, LoadPlan raw);
+SampleRead read_sample(int handle, long size, const ReadRules& rules);

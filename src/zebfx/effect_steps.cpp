@@ -19,7 +19,7 @@ int next_random() { return noise_random.rand(); }
 // byte for byte as stored, laid over the sample.
 void mix(const std::string& name)
 {
-    const SampleRead read = read_input(name, [](long size, bool wav) { return plan_mix(size, wav, length); });
+    const SampleRead read = read_input(name, ReadRules::mix, length);
     mix_samples(smp_wave, length, read.samples.data(), read.samples.size());
 }
 

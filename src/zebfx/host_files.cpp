@@ -199,11 +199,11 @@ std::string extension_of(const std::string& name)
     return ext;
 }
 
-SampleRead read_input(const std::string& name, RawPlan plan)
+SampleRead read_input(const std::string& name, ReadRules::Taking taking, long length)
 {
     if (name == "-") {
         FileBytes file = stdin_file();
-        return taken(read_sample_bytes(file, plan(file.size, false)), "standard input", 0);
+        return taken(read_sample_bytes(file, read_rules(taking, length, "")), "standard input", 0);
     }
     if (name.empty()) file_error("error opening a file of no name: an empty name names no file");
     // Non-blocking while opening: a pipe would otherwise wait for a partner.
@@ -224,7 +224,7 @@ SampleRead read_input(const std::string& name, RawPlan plan)
     file.size = static_cast<long>(st.st_size);
     file.read_at = read_at;
     file.context = &source;
-    SampleRead read = read_sample_bytes(file, plan(file.size, loads_as_wav(extension_of(name).c_str())));
+    SampleRead read = read_sample_bytes(file, read_rules(taking, length, extension_of(name).c_str()));
     ::close(fd);
     return taken(std::move(read), name, source.error);
 }

@@ -14,14 +14,11 @@
 // case; "" for none and for standard input.
 std::string extension_of(const std::string& name);
 
-// What is taken of a raw file of `size` bytes; `wav` when its extension
-// makes it a WAV file.
-using RawPlan = LoadPlan (*)(long size, bool wav);
-
-// Reads `name` ("-": standard input) as loading or the mixer does, with
-// `plan` for a file that is no sound container. Throws FxError (status 1)
-// when the file cannot be read or decoded, with the reason.
-SampleRead read_input(const std::string& name, RawPlan plan);
+// Reads `name` ("-": standard input) as loading or the mixer does (with
+// `length`, the sample's), its extension taken as the configured one.
+// Throws FxError (status 1) when the file cannot be read or decoded, with
+// the reason.
+SampleRead read_input(const std::string& name, ReadRules::Taking taking, long length);
 
 // Writes `bytes` as `name` ("-": standard output) whole or not at all. The
 // temporary file is made new (never through a link), private until it is

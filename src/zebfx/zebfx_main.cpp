@@ -46,15 +46,16 @@ struct Store {
 // "Load file" (files/load.cpp): IN replaces the sample.
 void load(const Job& job)
 {
-    const SampleRead read = read_input(job.in, plan_load);
+    const SampleRead read = read_input(job.in, ReadRules::load, 0);
     if (!read.samples.empty()) std::memcpy(smp_wave, read.samples.data(), read.samples.size());
-    // Decoded samples are unsigned already; raw AMIGA samples are signed.
+    // Decoded samples are unsigned already; raw AMIGA samples (and those of
+    // a WAV file of ZEB's own form) are signed.
     if (job.amiga && !read.decoded) signed_to_unsigned(smp_wave, read.samples.size());
     length = static_cast<uint16_t>(read.samples.size());
     wave_pos = 0;
     if (read.cut) {
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(LOAD_MAX) / PLAYBACK_RATE);
+        std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(length) / PLAYBACK_RATE);
         say((job.in == "-" ? std::string("standard input") : job.in) + ": cut to " + seconds + " seconds");
     }
 }

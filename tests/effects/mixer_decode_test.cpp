@@ -55,10 +55,12 @@ TEST_F(MixerDecodeTest, WavIsMixedByItsSamples)
 {
     std::vector<uint8_t> levels;
     for (uint8_t v = 0; v < 10; ++v) levels.push_back(static_cast<uint8_t>(100 + v));
-    write_file("A.SMP", std::vector<uint8_t>(1001, 200));
+    write_file("A.WAV", std::vector<uint8_t>(44 + 1001, 200));
     write_file("B.WAV", wav_of_levels(levels, 1000));   // damaged: data past the end
     write_file("C.WAV", wav_of_levels(levels));
-    launch(0, "*");
+    // A sound file's extension: a file that cannot be decoded is refused
+    // (under a raw one it would be mixed raw).
+    launch(0, "WAV");
     load_row(2);
     ASSERT_EQ(sample(), std::vector<uint8_t>(1000, 200));
 

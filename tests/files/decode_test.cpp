@@ -407,8 +407,10 @@ TEST_F(Decode, DamagedFilesChangeNothing)
         {"id3 tag cut.mp3", first(with_id3_tag(Bytes(2000, 0)), 12)},
         {"id3 noise.mp3", noise("ID3")},
     };
-    tree.file("samples/a-good.smp", Bytes(2001, 77));
-    launch(0, "*");
+    // Under a sound file's extension (here WAV, which lists "*.wav"), each
+    // is refused and the sample stays as it was.
+    tree.file("samples/a-good.wav", Bytes(44 + 2001, 77));
+    launch(0, "WAV");
     load_row(2);
     click(MENU_X, rig::menu_y(rig::Menu::main, "pan right"));
     ASSERT_EQ(wave_pos, 320);
@@ -417,23 +419,34 @@ TEST_F(Decode, DamagedFilesChangeNothing)
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.file.empty());
         for (const auto& e : fs::directory_iterator(samples))
-            if (e.path().filename() != "a-good.smp") fs::remove(e.path());
-        tree.file("samples/b " + c.name, c.file);
+            if (e.path().filename() != "a-good.wav") fs::remove(e.path());
+        const std::string file = "b " + c.name + ".wav";
+        tree.file("samples/" + file, c.file);
         load_row(3);
-        EXPECT_TRUE(said("Error opening b " + c.name + ": ")) << host->output();
-        EXPECT_EQ(name(), "a-good.smp");
+        EXPECT_TRUE(said("Error opening " + file + ": ")) << host->output();
+        EXPECT_EQ(name(), "a-good.wav");
         EXPECT_EQ(length, 2000);
         EXPECT_EQ(wave_pos, 320);
         EXPECT_EQ(sample(), Bytes(2000, 77));
         EXPECT_EQ(Bytes(wav_header, wav_header + sizeof wav_header), header_before);
     }
+    // Under a raw extension, each loads raw: a raw sample's first bytes can be anything.
+    launch(0, "*");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_samples();
+        tree.file("samples/" + c.name, c.file);
+        load_row(2);
+        EXPECT_EQ(name(), c.name);
+        EXPECT_EQ(sample(), slice(c.file, 0, std::min<std::size_t>(c.file.size() - 1, 65530)));
+    }
     // Whole, each of them loads.
     for (const auto& [kind, bytes] : good) {
         SCOPED_TRACE(kind);
         clear_samples();
-        tree.file("samples/whole." + kind, bytes);
+        tree.file("samples/whole " + kind + ".wav", bytes);
         load_row(2);
-        EXPECT_EQ(name(), "whole." + kind);
+        EXPECT_EQ(name(), "whole " + kind + ".wav");
         EXPECT_GT(length, 3000);
     }
 }
@@ -526,11 +539,14 @@ TEST_F(Decode, LongFilesAreCutWithAMessage)
     EXPECT_TRUE(said("ten minutes.wav: cut to 5.49 seconds\n")) << host->output();
     EXPECT_GE(share_within_one(sample(), reference), 0.99);
 
-    // At the edge: a sound of exactly 65,530 samples is whole, one more is cut.
+    // At the edge: a sound of exactly 65,530 samples is whole, one more is
+    // cut. A WAV file of ZEB's own form is read as every WAV file: 65,530
+    // bytes of the file, less its header, without a word.
     struct Case {
         const char* name;
         Bytes file;
         bool cut;
+        uint16_t length;
     };
     const std::vector<int16_t> quiet(65531, 256);
     auto own_form = [](std::size_t n) {
@@ -541,10 +557,11 @@ TEST_F(Decode, LongFilesAreCutWithAMessage)
         return f;
     };
     const Case cases[] = {
-        {"s16 65530.wav", wav16(1, 11932, std::vector<int16_t>(quiet.begin(), quiet.end() - 1)), false},
-        {"s16 65531.wav", wav16(1, 11932, quiet), true},
-        {"own 65530.wav", own_form(65530), false},
-        {"own 65531.wav", own_form(65531), true},
+        {"s16 65530.wav", wav16(1, 11932, std::vector<int16_t>(quiet.begin(), quiet.end() - 1)), false, 65530},
+        {"s16 65531.wav", wav16(1, 11932, quiet), true, 65530},
+        {"own 65486.wav", own_form(65486), false, 65486},
+        {"own 65530.wav", own_form(65530), false, 65486},
+        {"own 65531.wav", own_form(65531), false, 65486},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,8 +570,8 @@ TEST_F(Decode, LongFilesAreCutWithAMessage)
         const std::size_t before = host->output().size();
         load_row(2);
         EXPECT_EQ(name(), c.name);
-        EXPECT_EQ(length, 65530);
-        EXPECT_EQ(smp_wave[65529], 129);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(smp_wave[c.length - 1], 129);
         EXPECT_EQ(host->output().find("cut to", before) != std::string::npos, c.cut) << host->output();
     }
 }
@@ -620,9 +637,21 @@ TEST_F(EditorTest, SoundFilesOf30GBLoadTheirStartAndTheEditorGoesOn)
     load_row(5);
     EXPECT_EQ(name(), "d-huge.mp3");
     EXPECT_EQ(sample(), from_mp3);
+    // Under a raw extension a file that cannot be decoded loads raw: its first 65,530 bytes.
     load_row(6);
-    EXPECT_EQ(name(), "d-huge.mp3") << "the sample is kept";
-    EXPECT_EQ(sample(), from_mp3);
+    EXPECT_EQ(name(), "e-huge-no-header.ogg");
+    Bytes raw = no_header;
+    raw.resize(65530, 0);
+    EXPECT_EQ(sample(), raw);
+    EXPECT_EQ(host->output(), "");
+
+    // Under the extension OGG it is refused, and the sample is kept.
+    launch(0, "OGG");
+    load_row(3);
+    EXPECT_EQ(name(), "c-huge.ogg");
+    load_row(4);
+    EXPECT_EQ(name(), "c-huge.ogg") << "the sample is kept";
+    EXPECT_EQ(sample(), from_ogg);
     EXPECT_EQ(host->output(), "Error opening e-huge-no-header.ogg: not a sound file this editor reads\n");
 
     // And it goes on: the next load works as ever.

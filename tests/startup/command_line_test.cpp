@@ -220,7 +220,8 @@ TEST_F(CommandLineTest, AFileThatCannotBeLoadedLeavesTheUsualStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.bytes.empty()) TempTree::write(samples / c.name, c.bytes);
-        ASSERT_NO_FATAL_FAILURE(start({(samples / c.name).string()}, rig::Settings{}));
+        // The extension WAV: under a raw one a file that cannot be decoded loads raw.
+        ASSERT_NO_FATAL_FAILURE(start({(samples / c.name).string()}, rig::Settings{.extension = "WAV"}));
         const std::string said = host->output();
         const std::size_t at = said.find(c.message);
         ASSERT_NE(at, std::string::npos) << said;
