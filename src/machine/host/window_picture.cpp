@@ -67,9 +67,12 @@ bool WindowPicture::open(SDL_Window* window, DisplayGpu gpu)
     const bool chosen = asked != nullptr && asked[0] != '\0';
     // A display that renders in software is drawn through the framebuffer
     // without trying a renderer: SDL's would load a software OpenGL.
-    if (chosen)
+    if (chosen) {
+        // SDL's software renderer draws into the window's framebuffer, which
+        // SDL would otherwise emulate through OpenGL.
+        if (gpu == DisplayGpu::none) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window, -1, 0);
-    else if (gpu != DisplayGpu::none)
+    } else if (gpu != DisplayGpu::none)
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ != nullptr && !chosen && software_gl(renderer_)) {
         SDL_DestroyRenderer(renderer_);
