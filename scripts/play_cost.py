@@ -130,7 +130,7 @@ class Watched:
                 self.windows_created += 1
             if word == "pid":
                 self.pid = int(value)
-            self.events.setdefault(word, float(value) if value else 0.0)
+            self.events.setdefault(word, float(value.split()[0]) if value else 0.0)
         return self.events.get(key)
 
     def stop(self):

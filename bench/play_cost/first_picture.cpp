@@ -5,7 +5,7 @@
 // damage reports show them. Counts the top-level windows the program makes.
 //
 // usage: zeb_first_picture PROGRAM [ARGS...]
-// Prints one line per event ("pid N", "window_created MS", "mapped MS",
+// Prints one line per event ("pid N", "window_created MS WxH", "mapped MS",
 // "first_picture MS", "first_content MS", "window_destroyed MS") as it
 // happens, then "exit STATUS" and "windows N" once the program has ended.
 // Only the program should make windows on the display meanwhile.
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
             const double t = now_ms() - start;
             if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
                 ++windows;
-                std::printf("window_created %.1f\n", t);
+                std::printf("window_created %.1f %dx%d\n", t, e.xcreatewindow.width, e.xcreatewindow.height);
                 XDamageCreate(dpy, e.xcreatewindow.window, XDamageReportNonEmpty);
             } else if (e.type == MapNotify && e.xmap.event == root) {
                 std::printf("mapped %.1f\n", t);
