@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh pulseaudio pulseaudio-utils libsox-fmt-pulse libx11-dev libxdamage-dev
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build --target zeb zeb_plain_window zeb_first_picture -j "$(nproc)"
 exec python3 scripts/play_cost.py --zeb build/zeb --plain build/zeb_plain_window \
   --first-picture build/zeb_first_picture "$@"
