@@ -257,7 +257,7 @@ def window(zeb, renderer):
         if not check(d is not None, "a window appeared, its title screen waiting for a click"):
             return
         check(d.name() == "ZEB", "it is titled \"ZEB\" on the title screen (%r)" % d.name())
-        gl = opengl_loaded(prog.pid)
+        gl = opengl_loaded(editor.pid)
         check(not gl, "Xvfb renders in software: no OpenGL was loaded (%s)" % ", ".join(gl))
         check(d.size() == (640, 480), "at scale 1 in a %dx%d screen: %s"
               % (SCREEN_W, SCREEN_H, d.size()))
