@@ -45,10 +45,8 @@ build-asan:
 	@cmake --build build-asan -j $(JOBS) $(QUIET)
 
 # Threads: the program thread, the test's thread, the sound card's. The
-# walk-throughs and the desktop tests run a real window in real time (and
-# Mesa's software renderer, which they draw through, is not instrumented:
-# the thread sanitizer reports its own locking), and the fuzz targets have a
-# build of their own, so this leg leaves them out.
+# walk-throughs and the desktop tests run a real window in real time, and
+# the fuzz targets have a build of their own, so this leg leaves them out.
 build-tsan:
 	@echo "building build-tsan/ (thread sanitizer)"
 	@$(CONFIGURE) -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZEB_TSAN=ON $(TESTS_ON) >/dev/null

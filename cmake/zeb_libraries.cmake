@@ -89,7 +89,7 @@ function(zeb_define_libraries)
   # desktop's settings directories.
   zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp machine/host/settings_places.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
-              machine/host/window_title.cpp
+              machine/host/window_title.cpp machine/host/display_gpu.cpp
               LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2)
   zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)

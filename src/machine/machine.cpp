@@ -65,7 +65,7 @@ bool Machine::driver_cursor(int& x, int& y)
 
 uint64_t Machine::screen_version() const { return graphics.version(); }
 void Machine::screen_snapshot(uint8_t* out) const { graphics.snapshot(out); }
-bool Machine::in_graphics_mode() const { return graphics.graphics_on(); }
+bool Machine::screen_changes(uint8_t* copy, Graphics::Span* rows) { return graphics.take_changes(copy, rows); }
 
 void Machine::start_sound(bool use_sound_card)
 {

@@ -59,7 +59,9 @@ public:
     bool driver_cursor(int& x, int& y);                       // the driver's own cursor, when shown
     uint64_t screen_version() const;
     void screen_snapshot(uint8_t* out) const;   // 640 x 480 palette indices
-    bool in_graphics_mode() const;
+    // For the window's copy of the screen: what was drawn since its last
+    // call (Graphics::take_changes); true while graphics are on.
+    bool screen_changes(uint8_t* copy, Graphics::Span* rows);
     // Called on the program thread at its next machine call after the
     // picture or the driver's cursor changed (once for any number of
     // changes until picture_taken()): the window need not look for changes.

@@ -1,7 +1,9 @@
 // What hosts read: version, snapshot and PNG output, also while the program draws.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -53,6 +55,115 @@ TEST_F(GraphicsTest, SnapshotIsNeverTornWhileTheProgramDraws)
     program.join();
     EXPECT_EQ(torn, 0) << "of " << taken;
     EXPECT_GT(g.pixel(320, 240), 0);
+}
+
+// A host that keeps its copy of the screen through take_changes() alone
+// sees the screen as it is after every kind of drawing, and is told of
+// every pixel that changed.
+TEST_F(GraphicsTest, ChangesTakenKeepACopyOfTheScreen)
+{
+    std::vector<uint8_t> copy(640 * 480, 0xEE), last = screen();
+    std::vector<Graphics::Span> rows(480);
+    EXPECT_TRUE(g.take_changes(copy.data(), rows.data()));
+    for (const auto& r : rows) ASSERT_TRUE(r.left == 0 && r.right == 639);   // the first look: everything
+    EXPECT_EQ(copy, last);
+
+    std::vector<uint8_t> img(g.image_size(0, 0, 29, 19));
+    g.set_fill_style(gfx::SOLID_FILL, 5);
+    g.bar(20, 20, 49, 39);
+    g.get_image(20, 20, 49, 39, img.data());
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"a bar", [&] { g.bar(100, 50, 300, 120); }},
+        {"the same bar again", [&] { g.bar(100, 50, 300, 120); }},
+        {"a slanted line", [&] { g.line(5, 470, 630, 10); }},
+        {"a polyline",
+         [&] {
+             g.move_to(0, 200);
+             for (int x = 0; x < 640; x += 7) g.line_to(x, 200 + (x * 37) % 50);
+         }},
+        {"a column by line_to",
+         [&] {
+             g.move_to(600, 10);
+             g.line_to(600, 300);
+         }},
+        {"thick dotted lines",
+         [&] {
+             g.set_line_style(gfx::DOTTED_LINE, 0, gfx::THICK_WIDTH);
+             g.line(10, 10, 10, 200);
+             g.line(20, 300, 400, 320);
+             g.set_line_style(gfx::SOLID_LINE, 0, gfx::NORM_WIDTH);
+         }},
+        {"a rectangle in exclusive-or",
+         [&] {
+             g.set_write_mode(gfx::XOR_PUT);
+             g.rectangle(90, 40, 310, 130);
+         }},
+        {"straight lines in exclusive-or",
+         [&] {
+             g.line(321, 267, 321, 277);
+             g.line(0, 479, 639, 479);
+             g.move_to(50, 5);
+             g.line_to(50, 0);
+         }},
+        {"a slanted line in exclusive-or",
+         [&] {
+             g.line(0, 0, 639, 479);
+             g.set_write_mode(gfx::COPY_PUT);
+         }},
+        {"a flood fill",
+         [&] {
+             g.set_fill_style(gfx::SOLID_FILL, 3);
+             g.flood_fill(200, 80, 15);
+         }},
+        {"text",
+         [&] {
+             g.set_color(14);
+             g.out_text_xy(220, 290, "Size: 640");
+         }},
+        {"an image copied", [&] { g.put_image(500, 400, img.data(), gfx::COPY_PUT); }},
+        {"an image in exclusive-or", [&] { g.put_image(505, 405, img.data(), gfx::XOR_PUT); }},
+        {"pixels in a viewport",
+         [&] {
+             g.set_viewport(300, 300, 400, 400, 1);
+             g.put_pixel(5, 5, 9);
+             g.put_pixel(200, 5, 9);
+             g.set_viewport(0, 0, 639, 479, 1);
+         }},
+        {"console text that scrolls",
+         [&] {
+             for (int i = 0; i < 62; ++i) g.console_write("line\n");
+         }},
+        {"a cleared screen", [&] { g.clear_device(); }},
+        {"graphics again",
+         [&] {
+             g.init_graph();
+             g.put_pixel(7, 7, 7);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.draw();
+        const auto now = screen();
+        EXPECT_TRUE(g.take_changes(copy.data(), rows.data()));
+        EXPECT_EQ(std::mismatch(copy.begin(), copy.end(), now.begin()).first - copy.begin(), 640 * 480)
+            << "the first pixel the copy has wrong";
+        int unreported = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (now[y * 640 + x] != last[y * 640 + x]) unreported += x < rows[y].left || x > rows[y].right;
+        EXPECT_EQ(unreported, 0);
+        last = now;
+    }
+    // Nothing drawn since: nothing to take.
+    EXPECT_TRUE(g.take_changes(copy.data(), rows.data()));
+    for (const auto& r : rows) EXPECT_GT(r.left, r.right);
+    g.restore_crt_mode();
+    EXPECT_FALSE(g.take_changes(copy.data(), rows.data()));
 }
 
 // Reads back a PNG written with stored blocks and returns its pixels as RGB.

@@ -149,6 +149,57 @@ TEST_F(GraphicsTest, SecondExclusiveOrDrawRemovesTheFirst)
     EXPECT_EQ(count(3, 0, 0, 9, 9), 100);
 }
 
+// A thin solid line along an axis in exclusive-or mode inverts exactly the
+// pixels of its clipped run, each once, whichever way it is given.
+TEST_F(GraphicsTest, StraightLinesInExclusiveOrInvertTheirRun)
+{
+    for (int x = 0; x < 640; ++x) g.put_pixel(x, 100, x % 16);   // every colour under the lines
+    for (int y = 0; y < 480; ++y) g.put_pixel(320, y, y % 16);
+    g.set_write_mode(gfx::XOR_PUT);
+    g.set_color(11);
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2;
+        int left, top, right, bottom;   // the pixels inverted on the screen
+        bool viewport;                  // drawn in the viewport (300, 50)-(340, 300), clipped
+    };
+    const Case cases[] = {
+        {"vertical, downwards", 320, 267, 320, 277, 320, 267, 320, 277, false},
+        {"vertical, upwards", 320, 277, 320, 267, 320, 267, 320, 277, false},
+        {"horizontal, leftwards", 600, 100, 10, 100, 10, 100, 600, 100, false},
+        {"one pixel", 320, 5, 320, 5, 320, 5, 320, 5, false},
+        {"off the screen's ends", 320, -50, 320, 900, 320, 0, 320, 479, false},
+        {"off the screen", -5, 100, -1, 100, 0, 0, -1, -1, false},
+        {"clipped by the viewport", 20, -10, 20, 400, 320, 50, 320, 300, true},
+        {"across the viewport", -100, 50, 100, 50, 300, 100, 340, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.viewport) g.set_viewport(300, 50, 340, 300, 1);
+        const auto before = screen();
+        g.line(c.x1, c.y1, c.x2, c.y2);
+        const auto once = screen();
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool on = x >= c.left && x <= c.right && y >= c.top && y <= c.bottom;
+                const uint8_t was = before[y * 640 + x];
+                wrong += once[y * 640 + x] != (on ? was ^ 11 : was);
+            }
+        EXPECT_EQ(wrong, 0);
+        // line_to draws the same run, and again removes it.
+        g.move_to(c.x1, c.y1);
+        g.line_to(c.x2, c.y2);
+        EXPECT_EQ(screen(), before);
+        g.set_viewport(0, 0, 639, 479, 1);
+    }
+    // Colour 0 inverts nothing: the picture does not change.
+    g.set_color(0);
+    const uint64_t v = g.version();
+    g.line(320, 0, 320, 479);
+    EXPECT_EQ(g.version(), v);
+}
+
 TEST_F(GraphicsTest, ThickAndDottedLines)
 {
     g.set_color(15);

@@ -12,6 +12,7 @@
     display, trying one would say so instead).
 
 --part window (Xvfb, a window manager, xdotool, ImageMagick):
+  - on Xvfb, which renders in software, no OpenGL library is loaded;
   - `zeb samples/tone.smp`: the window is titled "ZEB" until the title
     screen's click, then "ZEB - tone.smp"; a save names the saved file, a
     load through the chooser the loaded one;
@@ -163,6 +164,18 @@ class Desktop(Window):
         return last
 
 
+OPENGL = ("libGLX_mesa", "libGL.so", "swrast_dri", "libgallium", "libLLVM")
+
+
+def opengl_loaded(pid):
+    """The OpenGL libraries in the process's memory."""
+    try:
+        maps = open("/proc/%d/maps" % pid).read()
+    except OSError:
+        return ["(no /proc/%d/maps)" % pid]
+    return sorted({lib for lib in OPENGL if lib in maps})
+
+
 def block_mismatches(shot, picture):
     """Window pixels that are not the picture's at its scale, centred, in black."""
     w, h, raw = shot
@@ -244,6 +257,8 @@ def window(zeb, renderer):
         if not check(d is not None, "a window appeared, its title screen waiting for a click"):
             return
         check(d.name() == "ZEB", "it is titled \"ZEB\" on the title screen (%r)" % d.name())
+        gl = opengl_loaded(editor.pid)
+        check(not gl, "Xvfb renders in software: no OpenGL was loaded (%s)" % ", ".join(gl))
         check(d.size() == (640, 480), "at scale 1 in a %dx%d screen: %s"
               % (SCREEN_W, SCREEN_H, d.size()))
 

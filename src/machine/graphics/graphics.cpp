@@ -16,10 +16,11 @@ const uint32_t Graphics::palette[16] = {
 };
 
 Graphics::Graphics(bool ega_display, bool init_fails)
-    : screen_(static_cast<std::size_t>(WIDTH) * HEIGHT, 0), init_fails_(init_fails),
+    : screen_(static_cast<std::size_t>(WIDTH) * HEIGHT, 0), drawn_(HEIGHT), init_fails_(init_fails),
       rows_(ega_display ? EGA_HEIGHT : HEIGHT)
 {
     reset_state();
+    drawn_all();   // a host's first look takes the whole screen
 }
 
 void Graphics::reset_state()
@@ -53,6 +54,7 @@ int Graphics::init_graph()
     std::fill(screen_.begin(), screen_.end(), 0);
     console_col_ = console_row_ = 0;
     dirty_ = true;
+    drawn_all();
     return result_;
 }
 
@@ -90,10 +92,19 @@ bool Graphics::graphics_on() const
 void Graphics::clear_device()
 {
     Drawing d(*this);
-    for (uint8_t& p : screen_) {
-        if (p != 0) {
-            p = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
+        int left = WIDTH, right = -1;
+        for (int x = 0; x < WIDTH; ++x) {
+            if (row[x] != 0) {
+                row[x] = 0;
+                left = std::min(left, x);
+                right = x;
+            }
+        }
+        if (right >= 0) {
             dirty_ = true;
+            drawn(y, left, right);
         }
     }
     viewport_ = {0, 0, WIDTH - 1, rows_ - 1};
@@ -197,6 +208,21 @@ void Graphics::snapshot(uint8_t* out) const
     std::memcpy(out, screen_.data(), screen_.size());
 }
 
+bool Graphics::take_changes(uint8_t* copy, Span* rows)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int y = 0; y < HEIGHT; ++y) {
+        Span& s = drawn_[static_cast<std::size_t>(y)];
+        rows[y] = s;
+        if (s.left <= s.right) {
+            const std::size_t at = static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(s.left);
+            std::memcpy(copy + at, screen_.data() + at, static_cast<std::size_t>(s.right - s.left + 1));
+        }
+        s = Span{WIDTH, -1};
+    }
+    return on_;
+}
+
 uint8_t Graphics::pixel(int x, int y) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -208,6 +234,8 @@ uint8_t Graphics::pixel(int x, int y) const
 
 void Graphics::plot(int x, int y, int color) { plot_in(clip_rect(), x, y, color); }
 
+void Graphics::drawn_all() { std::fill(drawn_.begin(), drawn_.end(), Span{0, WIDTH - 1}); }
+
 void Graphics::flush_xor()
 {
     xor_pending_ = false;
@@ -218,9 +246,11 @@ void Graphics::flush_xor()
     for (auto it = xor_batch_.begin(); it != last; ++it) {
         uint8_t c = static_cast<uint8_t>(*it >> 24);
         if (c == 0) continue;
-        uint8_t& p = screen_[*it & 0xFFFFFF];
+        const uint32_t at = *it & 0xFFFFFF;
+        uint8_t& p = screen_[at];
         p = static_cast<uint8_t>((p ^ c) & 15);
         dirty_ = true;
+        drawn(static_cast<int>(at / WIDTH), static_cast<int>(at % WIDTH), static_cast<int>(at % WIDTH));
     }
     xor_batch_.clear();
 }

@@ -32,7 +32,8 @@
 // clipped like all drawing.
 //
 // Every public operation locks one mutex: the program thread draws while a
-// host thread copies the screen.
+// host thread copies the screen. The adapter notes, row by row, the columns
+// it has drawn into, so that a window copies and compares only those.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -92,6 +93,15 @@ public:
     uint64_t version() const;            // raised whenever the picture changes
     void snapshot(uint8_t* out) const;   // WIDTH * HEIGHT indices, row by row
     uint8_t pixel(int x, int y) const;   // screen coordinates; 0 off the screen
+    // The columns of one row drawn into; left > right: none.
+    struct Span {
+        int16_t left, right;
+    };
+    // For the one host that keeps a copy of the screen (the window): copies
+    // into `copy` (WIDTH * HEIGHT indices) only the pixels drawn into since
+    // its last call, and gives in `rows` (HEIGHT spans) which they are.
+    // The first call gives the whole screen. True while graphics are on.
+    bool take_changes(uint8_t* copy, Span* rows);
     // Console text over the graphics screen (only while graphics are on): in
     // white, foreground pixels only, at a text cursor of 80 columns by 60
     // rows (43 on EGA) of 8 x 8 cells, independent of the viewport. "\n"
@@ -115,6 +125,13 @@ private:
     inline void fill_column(int x, int top, int bottom, int color);   // copy mode, on the screen
     // A thin solid vertical line in copy mode, in screen coordinates.
     inline void copy_column(long long x, long long y1, long long y2, int color, const Rect& area);
+    // Row y was drawn into from `left` to `right` (on the screen).
+    inline void drawn(int y, int left, int right);
+    void drawn_all();
+    // A thin solid horizontal or vertical line in exclusive-or mode, in
+    // screen coordinates: each pixel inverted once, with no batch.
+    void invert_straight(long long x1, long long y1, long long x2, long long y2, int color, const Rect& area);
+    bool straight_xor(int x1, int y1, int x2, int y2);   // viewport coordinates, current style
     void flush_xor();
     void stroke(long long x1, long long y1, long long x2, long long y2, int color, uint16_t pattern, int thickness,
                 const Rect& area);
@@ -134,6 +151,7 @@ private:
     bool xor_pending_ = false;   // plot() collects into xor_batch_
     std::vector<uint32_t> xor_batch_;
     std::vector<uint8_t> screen_;
+    std::vector<Span> drawn_;   // per row, since the last take_changes()
     // flood_fill's visited pixels: those stamped with the current fill's number.
     std::vector<uint32_t> fill_seen_;
     uint32_t fill_stamp_ = 0;

@@ -26,6 +26,13 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
+inline void Graphics::drawn(int y, int left, int right)
+{
+    Span& s = drawn_[static_cast<std::size_t>(y)];
+    s.left = static_cast<int16_t>(std::min<int>(s.left, left));
+    s.right = static_cast<int16_t>(std::max<int>(s.right, right));
+}
+
 inline Graphics::Rect Graphics::clip_rect() const
 {
     if (clip_) return viewport_;
@@ -47,6 +54,7 @@ inline void Graphics::plot_in(const Rect& area, int x, int y, int color)
     if (screen_[i] != v) {
         screen_[i] = v;
         dirty_ = true;
+        drawn(y, x, x);
     }
 }
 
@@ -60,6 +68,7 @@ inline void Graphics::fill_span(int y, int left, int right, int color)
         if (row[x] != v) {
             std::memset(row + x, v, static_cast<std::size_t>(right - x + 1));
             dirty_ = true;
+            drawn(y, x, right);
             return;
         }
     }
@@ -78,7 +87,10 @@ inline void Graphics::fill_column(int x, int top, int bottom, int color)
         changed |= column[i] != v;
         column[i] = v;
     }
-    dirty_ |= changed;
+    if (changed) {
+        dirty_ = true;
+        for (int y = top; y <= bottom; ++y) drawn(y, x, x);
+    }
 }
 
 // A thin solid vertical line in copy mode, clipped to `area`.

@@ -67,6 +67,7 @@ void Graphics::put_image(int left, int top, const void* bitmap, int op)
                 if (v == 0) continue;
                 p = static_cast<uint8_t>((p ^ v) & 15);
                 dirty_ = true;
+                drawn(y, x, x);
             } else {
                 plot_in(area, x, y, v);
             }

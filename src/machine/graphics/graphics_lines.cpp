@@ -88,7 +88,7 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
         const uint8_t v = static_cast<uint8_t>(color & 15);
         uint8_t* const screen = screen_.data();
         long long minor = minor0 + minor_dir * offset;
-        const long long major = major0 + major_dir * first;
+        long long major = major0 + major_dir * first;
         long long at = x_major ? minor * WIDTH + major : major * WIDTH + minor;
         unsigned changed = 0;
         for (long long i = first;;) {
@@ -96,9 +96,12 @@ void Graphics::stroke(long long x1, long long y1, long long x2, long long y2, in
                 uint8_t& p = screen[static_cast<std::size_t>(at)];
                 changed |= p != v;
                 p = v;
+                const int px = static_cast<int>(x_major ? major : minor);
+                drawn(static_cast<int>(x_major ? minor : major), px, px);
             }
             if (++i > last) break;
             at += major_step;
+            major += major_dir;
             rest += two_minor;
             if (rest >= denom) {
                 rest -= denom;
@@ -138,6 +141,35 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2)
     stroke(x1 + ox, y1 + oy, x2 + ox, y2 + oy, color_, pattern, thickness_, clip_rect());
 }
 
+// In exclusive-or mode a straight line meets no pixel twice: each is
+// inverted as it comes, with no batch to collect and sort (the play
+// marker is drawn and erased so, thousands of times a second).
+void Graphics::invert_straight(long long x1, long long y1, long long x2, long long y2, int color, const Rect& area)
+{
+    const uint8_t c = static_cast<uint8_t>(color & 15);
+    const long long left = std::max(std::min(x1, x2), static_cast<long long>(area.left));
+    const long long right = std::min(std::max(x1, x2), static_cast<long long>(area.right));
+    const long long top = std::max(std::min(y1, y2), static_cast<long long>(area.top));
+    const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(area.bottom));
+    if (c == 0 || left > right || top > bottom) return;
+    for (long long y = top; y <= bottom; ++y) {
+        uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
+        for (long long x = left; x <= right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ c);
+        drawn(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right));
+    }
+    dirty_ = true;
+}
+
+// A thin solid line along an axis in exclusive-or mode, else the general stroke.
+bool Graphics::straight_xor(int x1, int y1, int x2, int y2)
+{
+    if (write_mode_ != gfx::XOR_PUT || line_style_ != gfx::SOLID_LINE || thickness_ >= gfx::THICK_WIDTH) return false;
+    if (x1 != x2 && y1 != y2) return false;
+    const long long ox = viewport_.left, oy = viewport_.top;
+    invert_straight(x1 + ox, y1 + oy, x2 + ox, y2 + oy, color_, clip_rect());
+    return true;
+}
+
 void Graphics::move_to(int x, int y)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -153,7 +185,7 @@ void Graphics::line_to(int x, int y)
         // The whole-sample scope draws thousands of these a column at a time.
         const long long ox = viewport_.left, oy = viewport_.top;
         copy_column(x + ox, cur_y_ + oy, y + oy, color_, clip_rect());
-    } else {
+    } else if (!straight_xor(cur_x_, cur_y_, x, y)) {
         xor_pending_ = write_mode_ == gfx::XOR_PUT;
         draw_line(cur_x_, cur_y_, x, y);
         if (xor_pending_) flush_xor();
@@ -165,6 +197,7 @@ void Graphics::line_to(int x, int y)
 void Graphics::line(int x1, int y1, int x2, int y2)
 {
     Drawing d(*this);
+    if (straight_xor(x1, y1, x2, y2)) return;
     xor_pending_ = write_mode_ == gfx::XOR_PUT;
     draw_line(x1, y1, x2, y2);
     if (xor_pending_) flush_xor();

@@ -136,6 +136,7 @@ void Graphics::console_newline()
     std::memmove(screen_.data(), screen_.data() + row_bytes, visible - row_bytes);
     std::memset(screen_.data() + visible - row_bytes, 0, row_bytes);
     dirty_ = true;
+    for (int y = 0; y < rows_; ++y) drawn(y, 0, WIDTH - 1);
 }
 
 void Graphics::console_write(const std::string& text)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machine/halt.h"
+#include "machine/host/display_gpu.h"
 #include "machine/host/key_map.h"
 #include "machine/host/program_runner.h"
 #include "machine/host/window_picture.h"
@@ -106,9 +107,11 @@ bool open_window(Window& w)
         return false;
     }
     const int scale = largest_scale();
+    // Made once, for the way its picture is drawn on this display.
+    const DisplayGpu gpu = display_gpu();
     w.window = SDL_CreateWindow("ZEB", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W * scale, H * scale,
-                                SDL_WINDOW_RESIZABLE);
-    if (w.window == nullptr || !w.picture.open(w.window)) {
+                                SDL_WINDOW_RESIZABLE | WindowPicture::window_flags(gpu));
+    if (w.window == nullptr || !w.picture.open(w.window, gpu)) {
         std::fprintf(stderr, "zeb: cannot open a window: %s\n",
                      safe_text(w.window == nullptr ? SDL_GetError() : w.picture.error()).c_str());
         w.picture.close();
@@ -189,10 +192,17 @@ void follow_warp(Warp& warp, Window& w)
     SDL_FlushEvent(SDL_MOUSEMOTION);
 }
 
+// The window's copy of the machine's screen, kept up to date with what the
+// program draws.
+struct ScreenCopy {
+    std::vector<uint8_t> indices = std::vector<uint8_t>(static_cast<size_t>(W) * H);
+    std::vector<Graphics::Span> drawn = std::vector<Graphics::Span>(H);
+};
+
 // The machine's picture, shown when it differs from the frame shown.
 // A window of a new size (resized, the whole screen or back) is drawn whole
 // first, in its new place; a change is then shown over it.
-void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& indices)
+void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
 {
     if (w.redraw) {
         w.redraw = false;
@@ -204,9 +214,8 @@ void present_when_changed(Machine& machine, Window& w, std::vector<uint8_t>& ind
         machine.picture_taken();   // a change from here on is reported again
         int cx = 0, cy = 0;
         const bool cursor = machine.driver_cursor(cx, cy);
-        const bool graphics = machine.in_graphics_mode();
-        if (graphics) machine.screen_snapshot(indices.data());
-        w.picture.show(graphics ? indices.data() : nullptr, cursor, cx, cy);
+        const bool graphics = machine.screen_changes(copy.indices.data(), copy.drawn.data());
+        w.picture.show(copy.indices.data(), copy.drawn.data(), graphics, cursor, cx, cy);
     }
 }
 
@@ -253,7 +262,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     // The window sleeps until something happens: input, a change the
     // program reports (picture_event), the program's end. A change is shown
     // at most once per display refresh.
-    std::vector<uint8_t> indices(static_cast<size_t>(W) * H);
+    ScreenCopy copy;
     bool running = true;
     while (running) {
         SDL_Event e;
@@ -281,7 +290,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         }
         follow_warp(warp, w);
         if (w.look && SDL_GetTicks() - w.last_present < w.interval) continue;   // at the next refresh
-        present_when_changed(machine, w, indices);
+        present_when_changed(machine, w, copy);
     }
     cpu.join();
     machine.stop_sound();
