@@ -79,7 +79,8 @@ function(zeb_define_libraries)
   zeb_library(zeb_host_audio GLOBS machine/host/sdl_audio.cpp machine/host/alsa_messages.cpp
               LINK zeb_devices SDL2::SDL2 ${CMAKE_DL_LIBS})
   # The machine itself (machine.cpp) and the calls of machine.h (api_*.cpp).
-  zeb_library(zeb_machine GLOBS machine/*.cpp EXCLUDE machine/clock.cpp machine/safe_text.cpp
+  # With the desktop's services: the requests to end, the kept files.
+  zeb_library(zeb_machine GLOBS machine/*.cpp machine/desktop/*.cpp EXCLUDE machine/clock.cpp machine/safe_text.cpp
               LINK zeb_clock zeb_graphics zeb_devices zeb_bios zeb_input zeb_dos zeb_host_audio zeb_safe_text)
   # The hosts that run the machine, each file of host/ named: the program's
   # thread, which both run; the SDL window of the editor; the scripted host
@@ -89,7 +90,7 @@ function(zeb_define_libraries)
   # desktop's settings directories.
   zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp machine/host/settings_places.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
-              machine/host/window_title.cpp machine/host/display_gpu.cpp
+              machine/host/window_title.cpp machine/host/display_gpu.cpp machine/host/end_signals.cpp
               LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2)
   zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)
@@ -101,7 +102,7 @@ function(zeb_define_libraries)
   # zebfx (src/zebfx) links them without the machine: the program's
   # variables, the effects' arithmetic, the patch engine, and the forms of
   # sample files (rules, decoding, encoding, headers).
-  set(state core/state.cpp core/patch_settings.cpp core/effect_parameters.cpp)
+  set(state core/state.cpp core/patch_settings.cpp core/effect_parameters.cpp core/stored_sample.cpp)
   set(effect_math effects/amplitude.cpp effects/average.cpp effects/chorus.cpp effects/clipping.cpp
       effects/compress.cpp effects/distortion.cpp effects/echo.cpp effects/expand.cpp effects/fade_out.cpp
       effects/flange.cpp effects/limiter.cpp effects/mix.cpp effects/noise.cpp effects/reverse.cpp

@@ -33,12 +33,13 @@ RULES = {
     "machine/input": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
     "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
                     "machine/safe_text"],
+    "machine/desktop": ["machine/machine.h"],
     "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h"],
     "machine/host/alsa_messages": [],
     "machine/host/program_runner": ["machine/halt.h"],
     # The top-level files assemble the machine and answer the program's calls.
-    "machine": ["machine/bios", "machine/clock", "machine/devices", "machine/dos", "machine/graphics",
-                "machine/input", "machine/host/sdl_audio", "machine/safe_text"],
+    "machine": ["machine/bios", "machine/clock", "machine/desktop", "machine/devices", "machine/dos",
+                "machine/graphics", "machine/input", "machine/host/sdl_audio", "machine/safe_text"],
     # The hosts that run a machine: the SDL window, the scripted host.
     "machine/host": ["machine", "machine/graphics", "machine/host/program_runner", "machine/safe_text",
                      "machine/dos/dos_names.h"],

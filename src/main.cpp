@@ -56,6 +56,18 @@ const char USAGE[] = "Usage: zeb [FILE | DIR]\n"
 // system is shown escaped, never as bytes the terminal would obey.
 void say(const std::string& line) { std::fprintf(stderr, "zeb: %s\n", safe_text(line).c_str()); }
 
+// Where a sample is kept when the editor is ended with no one to ask:
+// $XDG_STATE_HOME/zeb, or ~/.local/state/zeb when that is unset, empty or
+// no absolute path; "" when HOME names no directory either.
+std::string keep_directory()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/zeb";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return "";
+    return std::string(home) + (home[1] == '\0' ? "" : "/") + ".local/state/zeb";
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -82,5 +94,6 @@ int main(int argc, char** argv)
     });
     config.user_settings_dir = places.user;
     config.system_settings_dirs = places.system;
+    config.keep_dir = keep_directory();
     return run_in_window(zeb_main, config);
 }

@@ -4,6 +4,7 @@
 
 #include "core/effect_parameters.h"
 #include "core/patch_settings.h"
+#include "core/stored_sample.h"
 #include "effects/effect_descriptions.h"
 
 uint8_t* edit_buffer = nullptr;
@@ -175,6 +176,7 @@ struct InitialValues {
 void reset_state()
 {
     reset_core_state();
+    forget_stored_sample();
     reset_effect_parameters();
     synth::reset_patch_settings();
 }

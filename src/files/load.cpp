@@ -7,6 +7,7 @@
 
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/stored_sample.h"
 #include "core/text_fit.h"
 #include "files/file_chooser.h"
 #include "files/paint_bar.h"
@@ -99,6 +100,7 @@ void load_named(const std::string& name)
     uint16_t new_length = static_cast<uint16_t>(bytes.size());
     sample_meter(new_length, 7);
     length = new_length;
+    remember_stored_sample();
     draw_wave(1);
     update_status(1);
     position_routine(1, 0);
@@ -111,6 +113,7 @@ void load_default()
     std::memset(smp_wave, 128, 2000);
     draw_wave(1);
     length = 640;
+    remember_stored_sample();
     update_status(1);
     position_routine(1, 0);
 }

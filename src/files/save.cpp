@@ -8,6 +8,7 @@
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/stored_sample.h"
 #include "core/text_fit.h"
 #include "files/paint_bar.h"
 #include "files/save_form.h"
@@ -210,6 +211,7 @@ void save_file()
             paint_bar(210, 380, 385, 425, main_background_color);
         }
         if (write && result == SaveResult::saved) {
+            remember_stored_sample();
             dos::delay(100);
         } else if (write) {
             // The name stands for a file that was not written: put the old one back.

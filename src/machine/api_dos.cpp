@@ -11,7 +11,12 @@ namespace mouse {
 int reset(int* buttons) { return the_machine().mouse.reset(buttons); }
 void show_cursor() { the_machine().mouse.show_cursor(); }
 void hide_cursor() { the_machine().mouse.hide_cursor(); }
-Status status() { return the_machine().mouse.status(); }
+Status status()
+{
+    Machine& m = the_machine();
+    m.take_end_request();
+    return m.mouse.status();
+}
 void set_position(int x, int y) { the_machine().mouse.set_position(x, y); }
 void set_horizontal_range(int min, int max) { the_machine().mouse.set_horizontal_range(min, max); }
 void set_vertical_range(int min, int max) { the_machine().mouse.set_vertical_range(min, max); }
@@ -19,8 +24,13 @@ void set_vertical_range(int min, int max) { the_machine().mouse.set_vertical_ran
 
 // ----------------------------------------------------------- BIOS keyboard
 namespace kb {
-bool key_available() { return the_machine().keyboard.key_available(); }
-int read_key() { return the_machine().keyboard.read_key(); }
+bool key_available()
+{
+    Machine& m = the_machine();
+    m.take_end_request();
+    return m.keyboard.key_available();
+}
+int read_key() { return the_machine().keyboard.read_key(); }   // takes requests while it waits
 }   // namespace kb
 
 // ------------------------------------------------------- BIOS data, memory

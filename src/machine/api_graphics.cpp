@@ -60,4 +60,10 @@ namespace desktop {
 void set_title(const std::string& title) { the_machine().set_title(title); }
 std::string user_settings_dir() { return the_machine().config.user_settings_dir; }
 std::vector<std::string> system_settings_dirs() { return the_machine().config.system_settings_dirs; }
+void on_end(EndHandler handler) { the_machine().ends.set_handler(handler); }
+std::string keep_file(const std::string& name, const std::vector<uint8_t>& bytes, std::string& why)
+{
+    return the_machine().kept.keep(name, bytes, why);
+}
+std::vector<std::string> kept_before() { return the_machine().kept.earlier(); }
 }   // namespace desktop

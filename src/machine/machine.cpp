@@ -29,8 +29,9 @@ Machine::Machine(const MachineConfig& cfg)
       graphics(cfg.ega_display, cfg.graphics_fails), ports(), interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
       timer(ports), port61(ports), lpt1(ports, 0x378), lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
       sound_blaster(ports, cfg.sound_blaster_port), ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
-      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), dos(cfg, clock, bios)
+      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), dos(cfg, clock, bios), kept(cfg.keep_dir)
 {
+    keyboard.on_wait([this] { take_end_request(); });
     ticks.set_on_tick([this] { bios.tick(); });
     set_rest_batch(kHostBatch);
     clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
@@ -104,6 +105,44 @@ void Machine::stop_sound()
 }
 
 void Machine::switch_off() { clock.power_off(); }
+
+void Machine::request_end(desktop::End why)
+{
+    ends.request(why);
+    clock.wake();
+}
+
+void Machine::take_end_request()
+{
+    if (!ends.pending() || Interrupts::in_interrupt()) return;
+    desktop::End why;
+    if (!ends.take(why)) return;
+    struct Done {
+        EndRequests& ends;
+        desktop::End why;
+        ~Done() { ends.done(why); }
+    } done{ends, why};
+    const desktop::EndHandler handler = ends.handler();
+    if (handler == nullptr) throw MachineHalt{1};
+    // The routine runs over whatever the interrupted code had going: its
+    // drawing state, the mouse's ranges and position and its waiting keys
+    // are put back when the program goes on. (When it ends, nothing is.)
+    const Graphics::DrawingState drawing = graphics.drawing_state();
+    const Mouse::DriverState driver = mouse.driver_state();
+    const Keyboard::Waiting keys = keyboard.set_aside();
+    graphics.drawing_defaults();
+    const bool end = handler(why);
+    if (end || why == desktop::End::signal) throw MachineHalt{1};
+    graphics.set_drawing_state(drawing);
+    mouse.set_driver_state(driver);
+    keyboard.put_back(keys);
+}
+
+void Machine::remove_unfinished_files()
+{
+    dos.files.remove_unfinished();
+    kept.remove_unfinished();
+}
 
 bool Machine::program_handler() const { return interrupts.get(0x1C).segment == Interrupts::kProgramSegment; }
 

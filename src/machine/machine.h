@@ -197,6 +197,28 @@ void set_title(const std::string& title);   // what the window's title bar says
 // none) and the system's defaults, first found first (read only).
 std::string user_settings_dir();
 std::vector<std::string> system_settings_dirs();
+
+// Why the desktop ends the program: the window's close button (the program
+// may decline), or a signal of the system, SIGTERM, SIGHUP or SIGINT (the
+// program ends whatever its routine returns).
+enum class End { close, signal };
+// The program's routine for an end: true to end now, false to go on.
+using EndHandler = bool (*)(End why);
+// Installs the routine (nullptr: none; a request then ends the program at
+// once). A request is handed to it at the program's next poll of the mouse
+// (function 3) or the keyboard (key test, key read), never inside another
+// call, so that a save under way is finished first. Meanwhile the drawing
+// state, the mouse driver's ranges and position and the waiting keys are
+// set aside (the routine starts with the drawing defaults, no key waiting)
+// and put back when it returns false; the screen is the routine's to keep.
+void on_end(EndHandler handler);
+// Writes `bytes` as a new file in the desktop's place for work it kept for
+// the user, named after `name` ("NAME.EXT") and the time, whole or not at
+// all; returns its host path, or "" with the reason in `why`. The next start
+// of the program is told of it (kept_before) once.
+std::string keep_file(const std::string& name, const std::vector<uint8_t>& bytes, std::string& why);
+// Host paths of the files earlier runs kept that no start was told of.
+std::vector<std::string> kept_before();
 }   // namespace desktop
 
 // ---------------------------------------------------- run-time mathematics

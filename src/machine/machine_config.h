@@ -23,4 +23,7 @@ struct MachineConfig {
     // keeps its settings in the start directory only.
     std::string user_settings_dir;
     std::vector<std::string> system_settings_dirs;
+    // Host directory where work is kept when the program is ended with no
+    // one to ask (the host's state directory for the editor); empty: none.
+    std::string keep_dir;
 };

@@ -12,6 +12,8 @@
 #include "machine/bios/bios_data.h"
 #include "machine/devices/audio_ring.h"
 #include "machine/clock.h"
+#include "machine/desktop/end_requests.h"
+#include "machine/desktop/kept_files.h"
 #include "machine/devices/interrupts.h"
 #include "machine/devices/parallel_port.h"
 #include "machine/devices/port_bus.h"
@@ -49,6 +51,8 @@ public:
     Keyboard keyboard;
     Mouse mouse;
     DosServices dos;
+    EndRequests ends;
+    KeptFiles kept;
 
     // What a host does with the machine, whatever its devices are.
     void host_mouse_motion(int x, int y);
@@ -78,6 +82,16 @@ public:
     void stop_sound();
     AudioRing* sound_ring() { return ring_.get(); }
     void switch_off();   // ends every wait of the program thread
+    // Any thread: the desktop asks the program to end (see desktop::on_end);
+    // a program asleep in a wait wakes to take it.
+    void request_end(desktop::End why);
+    // At the program's polls: hands a request to the program's routine,
+    // with the devices set aside around it; ends the program (MachineHalt)
+    // when there is none or it says so, or for a signal.
+    void take_end_request();
+    // Any thread, the host's forced end: removes the temporary files of
+    // saves and keeps under way.
+    void remove_unfinished_files();
     // Consecutive polls (mouse reads, key tests) with nothing changed since
     // the last input; 0 right after any input.
     unsigned long idle_polls();

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "machine/machine.h"
 #include "playback/play.h"
 #include "startup/credits.h"
+#include "startup/desktop_end.h"
 #include "startup/intro.h"
 
 namespace {
@@ -147,29 +149,18 @@ void follow_sample_name()
 // One main-menu band: rows top to top + 6 of an entry.
 bool in_main_band(int y, int top) { return in_band(y, top, 6); }
 
-}   // namespace
+// An error the editor cannot go on after (memory that could not be had,
+// say): the sample is kept when unsaved and the editor ends.
+[[noreturn]] void end_after_error(const char* what)
+{
+    dos::cprintf("Fatal error: %s\n", what);
+    keep_unsaved_sample();
+    dos::exit(1);
+}
 
-void zeb_main()
+void main_loop()
 {
     int key = 9999;
-
-    show_title("");
-    intro();
-    dos::harderr(error_handler);
-    rt::srand(static_cast<unsigned>(dos::calendar_time()));
-    obtain_sample_store();
-    record_start_directory();
-    start_directory_as_sample_directory();
-    auto_config();
-    const std::string file = take_command_line();
-    display();
-    load_default();
-    set_mouse_main_window();
-    mouse_spot(old_x, old_y);
-    if (!file.empty()) load_at_start(file);
-    follow_sample_name();
-    while (kb::key_available()) kb::read_key();
-
     while (key != 999) {
         // Unlike the other menus, old_x and old_y take the position only
         // after the command, whatever the command left in them.
@@ -200,6 +191,38 @@ void zeb_main()
         old_x = m.x;
         old_y = m.y;
     }
+}
+
+}   // namespace
+
+void zeb_main()
+{
+    show_title("");
+    intro();
+    dos::harderr(error_handler);
+    rt::srand(static_cast<unsigned>(dos::calendar_time()));
+    obtain_sample_store();
+    record_start_directory();
+    start_directory_as_sample_directory();
+    auto_config();
+    const std::string file = take_command_line();
+    display();
+    load_default();
+    // From here on there is a sample to lose: the desktop's ends ask or keep it.
+    desktop::on_end(desktop_end);
+    name_kept_before();
+    set_mouse_main_window();
+    mouse_spot(old_x, old_y);
+    try {
+        if (!file.empty()) load_at_start(file);
+        follow_sample_name();
+        while (kb::key_available()) kb::read_key();
+        main_loop();
+    } catch (const std::exception& e) {
+        end_after_error(e.what());
+    }
+    // Quit confirmed: nothing is asked any more.
+    desktop::on_end(nullptr);
 
     restore_start_directory();
     release_sample_store();

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "zebfx/fx_error.h"
+#include "zebfx/save_signals.h"
 
 namespace {
 
@@ -242,11 +243,13 @@ void write_output(const std::string& name, const std::vector<uint8_t>& bytes)
 
     const std::string dir = parent_of(name);
     std::string temp;
+    SaveSignals signals;   // a signal from here on leaves no temporary file behind
     const int fd = create_temp(dir, temp);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) save_failed(name, "directory not found");
         save_failed(name, "cannot create the file: " + why(errno));
     }
+    signals.watch(temp);
     auto give_up = [&](const std::string& what) {
         ::unlink(temp.c_str());
         save_failed(name, what);
@@ -274,6 +277,8 @@ void write_output(const std::string& name, const std::vector<uint8_t>& bytes)
         err = errno;
     }
     if (!ok) give_up("cannot write the file" + (err ? ": " + why(err) : std::string()));
+    signals.hold();   // renamed, or removed: never half of each
     if (::rename(temp.c_str(), name.c_str()) != 0) give_up("cannot replace the file: " + why(errno));
+    signals.forget();
     if (!sync_directory(dir)) save_failed(name, "cannot replace the file: " + why(errno));
 }

@@ -399,3 +399,24 @@ TEST_F(DosTree, StartDirectoryThatIsGoneIsNoDirectoryAtAll)
         EXPECT_EQ(d.ch_dir("."), 0);
     }
 }
+
+TEST_F(FileTree, AForcedEndRemovesTheTemporaryFilesOfSavesUnderWayOnly)
+{
+    // One save renamed into place, one under way, one given up.
+    std::string done = "samples\\", open = "samples\\", dropped = "samples\\";
+    int h = dos().create_temp(done);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(dos().close(h), 0);
+    ASSERT_EQ(dos().rename(done, "samples\\done.smp"), 0);
+    const int writing = dos().create_temp(open);
+    ASSERT_GE(writing, 0);
+    EXPECT_EQ(dos().write(writing, "half", 4), 4);
+    h = dos().create_temp(dropped);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(dos().close(h), 0);
+    ASSERT_EQ(dos().remove(dropped), 0);
+
+    dos().remove_unfinished();
+    EXPECT_EQ(names_in(root / "samples"), (std::set<std::string>{"Take 1 - a long name.SMP", "done.smp"}));
+    dos().close(writing);
+}

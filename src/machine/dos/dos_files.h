@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -76,6 +77,9 @@ public:
     int last_error() const { return last_error_; }
     // Tests: a known sequence of temporary names.
     void seed_temp_names(uint64_t seed) { temp_names_.seed(seed); }
+    // Any thread: removes every file of create_temp() not yet renamed or
+    // removed (the host's forced end, while the program may be writing one).
+    void remove_unfinished();
 
     // Critical errors.
     void harderr(dos::CriticalHandler handler) { handler_ = handler; }
@@ -118,6 +122,8 @@ private:
     // `old` is null; on the disk before it returns true.
     bool take_mode(const std::string& host, const struct stat* old);
     void critical_error();
+    // A file of create_temp() renamed, or given up (`remove`: unlinked).
+    void forget_unfinished(const std::string& host, bool remove);
     // The names in a directory that match `pattern`, sorted, with the
     // directory kept open; each is looked at (look_at, relative to that
     // directory) only when a search comes to it.
@@ -133,6 +139,8 @@ private:
     mode_t new_file_mode_ = 0644;   // 0666 less the umask
     std::mt19937_64 temp_names_;
     std::set<std::pair<uint64_t, uint64_t>> temps_;   // device and inode of files from create_temp
+    std::mutex unfinished_mutex_;
+    std::set<std::string> unfinished_;   // host paths of those files
     dos::CriticalHandler handler_ = nullptr;
     bool in_critical_ = false;
     int hardretn_code_ = 0;

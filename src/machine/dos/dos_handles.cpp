@@ -187,14 +187,19 @@ int DosFiles::create_temp(std::string& path)
         std::string host = prefix + name;
         // Made here and now, or not at all: never an old file of that name,
         // never a file that a link of that name points to.
-        int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd;
+        {
+            std::lock_guard<std::mutex> lock(unfinished_mutex_);
+            fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) unfinished_.insert(host);
+        }
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return errno == ENOENT ? fail(dos::ERR_PATH_NOT_FOUND) : fail_errno(errno, host);
         struct stat st {};
         std::FILE* file = ::fstat(fd, &st) == 0 ? ::fdopen(fd, "wb") : nullptr;
         if (file == nullptr) {
             ::close(fd);
-            ::unlink(host.c_str());
+            forget_unfinished(host, true);
             return fail(dos::ERR_FAILURE);
         }
         temps_.insert(file_id(st));
@@ -324,6 +329,7 @@ int DosFiles::rename(const std::string& from, const std::string& to)
         return fail_errno(err, src);
     }
     temps_.erase(file_id(moving));
+    forget_unfinished(src, false);
     bool durable =
         sync_directory(parent_of(dst)) && (parent_of(src) == parent_of(dst) || sync_directory(parent_of(src)));
     return durable ? 0 : fail(dos::ERR_FAILURE);
@@ -337,7 +343,25 @@ int DosFiles::remove(const std::string& path)
     const std::string& host = p.host;
     struct stat st {};
     bool known = ::lstat(host.c_str(), &st) == 0;
-    if (::unlink(host.c_str()) != 0) return fail_errno(errno, host);
+    {
+        std::lock_guard<std::mutex> lock(unfinished_mutex_);
+        if (::unlink(host.c_str()) != 0) return fail_errno(errno, host);
+        unfinished_.erase(host);
+    }
     if (known) temps_.erase(file_id(st));
     return 0;
+}
+
+void DosFiles::forget_unfinished(const std::string& host, bool remove)
+{
+    std::lock_guard<std::mutex> lock(unfinished_mutex_);
+    if (remove) ::unlink(host.c_str());
+    unfinished_.erase(host);
+}
+
+void DosFiles::remove_unfinished()
+{
+    std::lock_guard<std::mutex> lock(unfinished_mutex_);
+    for (const std::string& host : unfinished_) ::unlink(host.c_str());
+    unfinished_.clear();
 }

@@ -39,6 +39,41 @@ void Graphics::reset_state()
     clip_ = true;
 }
 
+Graphics::DrawingState Graphics::drawing_state() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {color_,         fill_pattern_, fill_color_,     line_style_,      thickness_,  font_,  char_size_,
+            mult_x_,        div_x_,        mult_y_,         div_y_,           write_mode_, cur_x_, cur_y_,
+            viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, clip_};
+}
+
+void Graphics::set_drawing_state(const DrawingState& s)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    color_ = s.color;
+    fill_pattern_ = s.fill_pattern;
+    fill_color_ = s.fill_color;
+    line_style_ = s.line_style;
+    thickness_ = s.thickness;
+    font_ = s.font;
+    char_size_ = s.char_size;
+    mult_x_ = s.mult_x;
+    div_x_ = s.div_x;
+    mult_y_ = s.mult_y;
+    div_y_ = s.div_y;
+    write_mode_ = s.write_mode;
+    cur_x_ = s.cur_x;
+    cur_y_ = s.cur_y;
+    viewport_ = {s.view_left, s.view_top, s.view_right, s.view_bottom};
+    clip_ = s.clip;
+}
+
+void Graphics::drawing_defaults()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    reset_state();
+}
+
 // ------------------------------------------------------------- modes
 
 int Graphics::init_graph()

@@ -109,6 +109,20 @@ public:
     // the screen scrolls up one text row below the last.
     void console_write(const std::string& text);
 
+    // ------------------------------------ for the machine's pop-ups
+    // What the drawing operations work with (colours, styles, write mode,
+    // position, viewport), set aside while the machine runs a routine of
+    // the program over whatever screen was showing, and put back after.
+    struct DrawingState {
+        int color, fill_pattern, fill_color, line_style, thickness, font, char_size;
+        int mult_x, div_x, mult_y, div_y, write_mode, cur_x, cur_y;
+        int view_left, view_top, view_right, view_bottom;
+        bool clip;
+    };
+    DrawingState drawing_state() const;
+    void set_drawing_state(const DrawingState& state);
+    void drawing_defaults();   // as after init_graph(), the screen left as it is
+
 private:
     struct Rect {
         int left, top, right, bottom;   // both corners included

@@ -111,6 +111,8 @@ void ScriptHost::type(const std::string& text)
 
 void ScriptHost::set_shift(bool left, bool right) { impl_->machine.host_shift(left, right); }
 
+void ScriptHost::request_end(desktop::End why) { impl_->machine.request_end(why); }
+
 bool ScriptHost::wait_idle(double timeout_seconds)
 {
     Clock& clock = impl_->machine.clock;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "machine/machine_config.h"
 
 class Machine;
@@ -50,6 +51,9 @@ public:
     void key(int ascii, int scan = 0);
     void type(const std::string& text);   // key by key, settling after each (throws like click)
     void set_shift(bool left, bool right = false);
+    // The desktop asks the program to end, as the window's close button
+    // or a signal does in the SDL host; the program meets it at its next poll.
+    void request_end(desktop::End why);
 
     // Lets machine time pass, 1 ms at a time, until the program polls its
     // input with nothing changing and the screen stays as it is (true), or

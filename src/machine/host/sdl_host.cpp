@@ -13,6 +13,7 @@
 
 #include "machine/halt.h"
 #include "machine/host/display_gpu.h"
+#include "machine/host/end_signals.h"
 #include "machine/host/key_map.h"
 #include "machine/host/program_runner.h"
 #include "machine/host/window_picture.h"
@@ -94,6 +95,8 @@ void toggle_full_screen(SDL_Window* window)
 bool open_window(Window& w)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The end signals are the host's (EndSignals), not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zeb: cannot open a window: %s\n", safe_text(SDL_GetError()).c_str());
         return false;
@@ -219,16 +222,42 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
     }
 }
 
+// What earlier runs kept, named on standard error (the program names it
+// on its console).
+void name_kept_before(const Machine& machine)
+{
+    for (const std::string& path : machine.kept.earlier())
+        std::fprintf(stderr, "zeb: kept from an earlier run: %s\n", safe_text(path).c_str());
+}
+
 }   // namespace
 
 int run_in_window(void (*program)(), const MachineConfig& config)
 {
+    // Before any thread: every thread started from here on leaves the end
+    // signals to the watcher below.
+    EndSignals::block();
     Window w;
     if (!open_window(w)) return 1;
 
     Machine machine(config);
     switch_on(&machine);
+    name_kept_before(machine);
     machine.start_sound(true);
+
+    // A signal asks the program to end (it keeps its work first); a second
+    // one, when the program has not come to that yet, ends the editor at
+    // once, without the temporary files of a save under way.
+    EndSignals signals;
+    signals.start([&machine](int, int count) {
+        if (count == 1) {
+            machine.request_end(desktop::End::signal);
+            return;
+        }
+        machine.remove_unfinished_files();
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
 
     Warp warp;
     machine.on_mouse_warp([&warp](int x, int y) {
@@ -275,11 +304,11 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         else
             got = SDL_WaitEvent(&e) != 0;
         for (; got; got = SDL_PollEvent(&e) != 0) {
-            if (e.type == SDL_QUIT) {
-                std::fflush(stdout);
-                std::_Exit(1);
-            }
-            if (e.type == done_event)
+            // The close button: the program asks, when it has work to
+            // lose, and ends or goes on; the window waits for neither.
+            if (e.type == SDL_QUIT)
+                machine.request_end(desktop::End::close);
+            else if (e.type == done_event)
                 running = false;
             else if (e.type == picture_event)
                 w.look = true;
@@ -293,6 +322,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         present_when_changed(machine, w, copy);
     }
     cpu.join();
+    signals.stop();
     machine.stop_sound();
     switch_on(nullptr);
     w.picture.close();

@@ -50,6 +50,7 @@ int Keyboard::read_key()
         if (waiting_locked()) break;
         activity_.quiet_poll();
         lock.unlock();
+        if (wait_hook_) wait_hook_();
         // One sleep until input comes; each millisecond of it counts as a
         // quiet poll, as polling would.
         const uint64_t now = clock_.cycles();
@@ -75,4 +76,23 @@ void Keyboard::clear()
     std::lock_guard<std::mutex> lock(mutex_);
     buffer_.clear();
     pending_scan_ = -1;
+}
+
+Keyboard::Waiting Keyboard::set_aside()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    Waiting out;
+    for (const Stroke& s : buffer_) out.keys.emplace_back(s.ascii, s.scan);
+    out.pending_scan = pending_scan_;
+    buffer_.clear();
+    pending_scan_ = -1;
+    return out;
+}
+
+void Keyboard::put_back(const Waiting& waiting)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    buffer_.clear();
+    for (const auto& [ascii, scan] : waiting.keys) buffer_.push_back({ascii, scan});
+    pending_scan_ = waiting.pending_scan;
 }

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "machine/bios/bios_data.h"
 #include "machine/clock.h"
@@ -24,7 +26,20 @@ public:
     // (so polling loops do not burn a core) and answers at once otherwise.
     bool key_available();
     int read_key();   // waits for a key when none is waiting
-    void clear();     // drops every waiting key
+    // Called on the program thread each time read_key() is about to wait
+    // (and after each wake), where the machine takes requests of the host's.
+    void on_wait(std::function<void()> hook) { wait_hook_ = std::move(hook); }
+    void clear();   // drops every waiting key
+
+    // The waiting keys, set aside while the machine runs a routine of the
+    // program (which then finds none) and put back after it in place of
+    // any typed meanwhile.
+    struct Waiting {
+        std::deque<std::pair<uint8_t, uint8_t>> keys;   // ascii, scan
+        int pending_scan = -1;
+    };
+    Waiting set_aside();
+    void put_back(const Waiting& waiting);
 
     InputActivity& activity() { return activity_; }
 
@@ -42,4 +57,5 @@ private:
     std::deque<Stroke> buffer_;
     int pending_scan_ = -1;   // second half of an extended key already read once
     bool shift_left_ = false, shift_right_ = false;
+    std::function<void()> wait_hook_;
 };

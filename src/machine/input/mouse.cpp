@@ -209,3 +209,26 @@ Mouse::Cursor Mouse::cursor() const
 }
 
 uint64_t Mouse::cursor_changes() const { return cursor_changes_.load(std::memory_order_acquire); }
+
+Mouse::DriverState Mouse::driver_state() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Report r = report_locked();
+    return {min_x_, max_x_, min_y_, range_max_y_, r.x, r.y};
+}
+
+void Mouse::set_driver_state(const DriverState& s)
+{
+    int x, y;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        min_x_ = s.min_x;
+        max_x_ = s.max_x;
+        min_y_ = s.min_y;
+        range_max_y_ = s.max_y;
+        place_locked(s.x, s.y);
+        x = host_x_;
+        y = host_y_;
+    }
+    warp(x, y);
+}

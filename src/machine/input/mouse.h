@@ -57,6 +57,15 @@ public:
     Cursor cursor() const;
     uint64_t cursor_changes() const;   // rises whenever cursor() may differ
 
+    // The ranges and the position, set aside while the machine runs a
+    // routine of the program and put back after it (the pointer placed
+    // there again, as function 4 places it).
+    struct DriverState {
+        int min_x, max_x, min_y, max_y, x, y;
+    };
+    DriverState driver_state() const;
+    void set_driver_state(const DriverState& state);
+
 private:
     struct Report {
         int buttons, x, y;
