@@ -11,6 +11,8 @@
 get_filename_component(ZEB_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_package(SDL2 REQUIRED)
+# The X connection's loss is watched (machine/host/display_lost.cpp).
+find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 # The sample loader decodes sound containers with libsndfile and converts
 # their rate with libsoxr.
@@ -91,7 +93,8 @@ function(zeb_define_libraries)
   zeb_library(zeb_host_launch GLOBS machine/host/command_line.cpp machine/host/settings_places.cpp)
   zeb_library(zeb_host GLOBS machine/host/sdl_host.cpp machine/host/window_picture.cpp
               machine/host/window_title.cpp machine/host/display_gpu.cpp machine/host/end_signals.cpp
-              LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2)
+              machine/host/display_lost.cpp
+              LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2 X11::X11)
   zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)
 

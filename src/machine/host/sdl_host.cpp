@@ -13,6 +13,7 @@
 
 #include "machine/halt.h"
 #include "machine/host/display_gpu.h"
+#include "machine/host/display_lost.h"
 #include "machine/host/end_signals.h"
 #include "machine/host/key_map.h"
 #include "machine/host/program_runner.h"
@@ -287,6 +288,14 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         e.type = done_event;
         SDL_PushEvent(&e);
     });
+    // The display gone: ended as by a signal, the sample kept, within a
+    // few seconds (the process is ending whatever the program does).
+    watch_display_loss([&machine, &cpu] {
+        machine.request_end(desktop::End::signal);
+        const Uint32 until = SDL_GetTicks() + 5000;
+        while (cpu.running() && SDL_GetTicks() < until) SDL_Delay(10);
+        if (cpu.running()) machine.remove_unfinished_files();
+    });
 
     // The window sleeps until something happens: input, a change the
     // program reports (picture_event), the program's end. A change is shown
@@ -322,6 +331,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         present_when_changed(machine, w, copy);
     }
     cpu.join();
+    stop_watching_display_loss();
     signals.stop();
     machine.stop_sound();
     switch_on(nullptr);
