@@ -87,7 +87,8 @@ class Editor:
         # SDL's own software renderer: Xvfb has no GPU, and starting a
         # software OpenGL on a loaded host can take longer than the test.
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="disk",
-                        SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"), SDL_RENDER_DRIVER="software")
+                        SDL_DISKAUDIOFILE=os.path.join(root, "audio.raw"), SDL_RENDER_DRIVER="software",
+                        XDG_STATE_HOME=os.path.join(root, "state"))   # no kept sample of the user's named
         # A sanitizer build: what the desktop libraries under SDL keep at exit is not ours.
         self.env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
         self.out_path, self.err_path = os.path.join(root, "stdout.txt"), os.path.join(root, "stderr.txt")

@@ -209,7 +209,7 @@ def desktop_session(zeb, renderer, prefix):
     xvfb, display = start_xvfb(SCREEN_W, SCREEN_H, 400 + os.getpid() % 200)
     print("Xvfb on %s" % display, flush=True)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE=os.path.join(root, "sound.raw"))
+               SDL_DISKAUDIOFILE=os.path.join(root, "sound.raw"), XDG_STATE_HOME=os.path.join(root, "state"))
     env.pop("SDL_RENDER_DRIVER", None)
     if renderer:
         env["SDL_RENDER_DRIVER"] = renderer
