@@ -118,10 +118,14 @@ class Editor:
             return ids[0] if ids else None
         wid = until(own, proc=self.proc)
         if wid is None:
+            seen = run_tool(["xdotool", "search", "--name", "^ZEB"], env=self.desk.env, text=True).stdout.split()
+            print("      no window of pid %s (running: %s; windows named ZEB: %s)"
+                  % (self.pid(), self.proc.poll() is None, seen), flush=True)
             return False
         self.window = Window(self.desk.env, wid, self.desk.display)
         # The title screen's line of text, white, before the click past it.
         if not until(lambda: white_in(self.window.picture(), 310, 160, 520, 168) > 30, proc=self.proc):
+            print("      window %s of pid %s: no title screen seen" % (wid, self.pid()), flush=True)
             return False
         self.click(320, 240)
         return True
@@ -295,10 +299,12 @@ def slowed_saves(desk):
     if shutil.which("strace") is None:
         print("skip  the slowed saves: no strace")
         return
-    wrap = ("strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+    wrap = ("strace", "-f", "--seccomp-bpf", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
             "-e", "inject=fsync:delay_enter=%d" % SLOW_FSYNC)
     for how in ("SIGTERM", "close request", "a second SIGTERM"):
         name = "slow" + {"SIGTERM": "T", "close request": "C"}.get(how, "S")
+        if os.path.exists(os.path.join(desk.start, name + ".SMP")):
+            os.remove(os.path.join(desk.start, name + ".SMP"))   # a new file: no question asked
         kept_before = kept_in(os.path.join(desk.state, "zeb"))
         ed = Editor(desk, desk.env, "slow-" + name, wrap=wrap)
         try:
@@ -382,7 +388,7 @@ def zebfx_saves(zebfx):
             out = os.path.join(root, "out.smp")
             with open(out, "wb") as f:
                 f.write(b"old")
-            proc = subprocess.Popen(["strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+            proc = subprocess.Popen(["strace", "--seccomp-bpf", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
                                      "-e", "inject=fsync:delay_enter=%d" % SLOW_FSYNC, zebfx, src, out, "reverse"],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             under_way = until(lambda: temps_below(root), timeout=20, proc=proc)
