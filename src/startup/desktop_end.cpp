@@ -59,13 +59,7 @@ void put_back(const Scene& s)
 bool lose_the_sample()
 {
     const Scene scene = take_scene();
-    // The pointer comes off first, wherever it is: the box draws its own.
-    if (mouse_toggle == 1) {
-        mouse_toggle = 99;
-        mouse_spot(old_x, old_y);
-    }
-    mouse_toggle = 0;
-    set_mouse_main_window();   // the box lies in the lower panel
+    set_mouse_main_window();   // the box lies in the lower panel; it lifts the pointer first
     if (sure() == 999) return true;
     wait_for_release();   // the click on NO goes no further
     put_back(scene);

@@ -227,8 +227,8 @@ void Mouse::set_driver_state(const DriverState& s)
         min_y_ = s.min_y;
         range_max_y_ = s.max_y;
         place_locked(s.x, s.y);
-        x = host_x_;
-        y = host_y_;
+        x = x_;
+        y = y_;
     }
     warp(x, y);
 }
