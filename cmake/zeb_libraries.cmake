@@ -68,7 +68,7 @@ function(zeb_define_libraries)
 
   # ------------------------------------------------------------- the machine
   # Bottom up; src/machine/machine.h is the program's only view of it.
-  zeb_library(zeb_clock GLOBS machine/clock.cpp LINK Threads::Threads)
+  zeb_library(zeb_clock GLOBS machine/clock.cpp machine/pace/host_pace.cpp LINK Threads::Threads)
   # Text from names made safe for the terminal: the console's copy, the
   # host's messages and the title bar, and zebfx's messages.
   zeb_library(zeb_safe_text GLOBS machine/safe_text.cpp)
@@ -77,13 +77,16 @@ function(zeb_define_libraries)
   zeb_library(zeb_bios GLOBS machine/bios/*.cpp)
   zeb_library(zeb_input GLOBS machine/input/*.cpp LINK zeb_bios zeb_clock)
   zeb_library(zeb_dos COVERAGE GLOBS machine/dos/*.cpp LINK zeb_clock zeb_safe_text)
+  # The sound card's pace of the timeline, over the ring and the sound stream.
+  zeb_library(zeb_card_pace GLOBS machine/pace/card_pace.cpp LINK zeb_devices)
   # The host's sound card, which the machine opens for playback.
   zeb_library(zeb_host_audio GLOBS machine/host/sdl_audio.cpp machine/host/alsa_messages.cpp
               LINK zeb_devices SDL2::SDL2 ${CMAKE_DL_LIBS})
   # The machine itself (machine.cpp) and the calls of machine.h (api_*.cpp).
   # With the desktop's services: the requests to end, the kept files.
   zeb_library(zeb_machine GLOBS machine/*.cpp machine/desktop/*.cpp EXCLUDE machine/clock.cpp machine/safe_text.cpp
-              LINK zeb_clock zeb_graphics zeb_devices zeb_bios zeb_input zeb_dos zeb_host_audio zeb_safe_text)
+              LINK zeb_clock zeb_graphics zeb_devices zeb_card_pace zeb_bios zeb_input zeb_dos zeb_host_audio
+                   zeb_safe_text)
   # The hosts that run the machine, each file of host/ named: the program's
   # thread, which both run; the SDL window of the editor; the scripted host
   # with its PNG writer, for tests and benchmarks only.
@@ -95,7 +98,8 @@ function(zeb_define_libraries)
               machine/host/window_title.cpp machine/host/display_gpu.cpp machine/host/end_signals.cpp
               machine/host/display_lost.cpp
               LINK zeb_host_runner zeb_host_launch zeb_machine zeb_graphics zeb_safe_text SDL2::SDL2 X11::X11)
-  zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/graphics/png_writer.cpp
+  zeb_library(zeb_test_host GLOBS machine/host/script_host.cpp machine/host/tick_capture.cpp
+              machine/graphics/png_writer.cpp
               LINK zeb_host_runner zeb_machine zeb_clock zeb_devices zeb_dos zeb_graphics)
 
   # ------------------------------------------------------------- the program

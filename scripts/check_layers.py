@@ -24,25 +24,30 @@ import sys
 # an entry is a row's key, or a single header (ending in .h).
 RULES = {
     # The machine, bottom up: its internals only, never the program.
-    "machine/clock": ["machine/halt.h"],
+    "machine/clock": ["machine/halt.h", "machine/pace/pace.h", "machine/pace/host_pace.h", "machine/pace/script_pace.h",
+                      "machine/rates.h"],
+    # The paces of the timeline; the card's reads the ring and the stream.
+    "machine/pace": ["machine/devices", "machine/rates.h"],
     # Text from names made safe for a terminal or a title bar.
     "machine/safe_text": [],
     "machine/graphics": ["machine/machine.h"],
     "machine/bios": ["machine/machine_config.h"],
-    "machine/devices": ["machine/clock", "machine/machine.h"],
+    "machine/devices": ["machine/clock", "machine/machine.h", "machine/rates.h"],
     "machine/input": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
     "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
-                    "machine/safe_text"],
+                    "machine/safe_text", "machine/rates.h"],
     "machine/desktop": ["machine/machine.h"],
-    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h"],
+    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h", "machine/host/thread_names.h"],
     "machine/host/alsa_messages": [],
-    "machine/host/program_runner": ["machine/halt.h"],
+    "machine/host/program_runner": ["machine/halt.h", "machine/host/thread_names.h"],
+    # The scripted host's record of the sound, read off the devices.
+    "machine/host/tick_capture": ["machine/devices"],
     # The top-level files assemble the machine and answer the program's calls.
     "machine": ["machine/bios", "machine/clock", "machine/desktop", "machine/devices", "machine/dos",
-                "machine/graphics", "machine/input", "machine/host/sdl_audio", "machine/safe_text"],
+                "machine/graphics", "machine/input", "machine/pace", "machine/host/sdl_audio", "machine/safe_text"],
     # The hosts that run a machine: the SDL window, the scripted host.
-    "machine/host": ["machine", "machine/graphics", "machine/host/program_runner", "machine/safe_text",
-                     "machine/dos/dos_names.h"],
+    "machine/host": ["machine", "machine/graphics", "machine/host/program_runner", "machine/host/tick_capture",
+                     "machine/safe_text", "machine/dos/dos_names.h"],
     # The program: each subsystem over the ones below it, and of the machine
     # only what machine/machine.h offers.
     # The effects' descriptions are plain data, no calls: the menu tables
@@ -60,7 +65,7 @@ RULES = {
     "zebfx": ["core/state.h", "core/patch_settings.h", "effects/effect_descriptions.h", "effects/sample_effects.h",
               "effects/store_effects.h", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
               "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
-              "synth/patch_state.h", "machine/dos/random.h", "machine/safe_text"],
+              "synth/patch_state.h", "machine/dos/random.h", "machine/safe_text", "machine/rates.h"],
     # The editor's entry: the program in the SDL window.
     "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h", "machine/host/settings_places.h",
              "machine/safe_text"],

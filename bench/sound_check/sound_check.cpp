@@ -20,6 +20,7 @@
 #include "machine/halt.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
+#include "machine/pace/card_pace.h"
 #include "playback/play.h"
 
 namespace {
@@ -141,8 +142,8 @@ int main(int argc, char** argv)
     std::printf("device: %s (%s), tone %.0f Hz, %.1f s at %.2f Hz\n", device->name, device->what, kToneHz, kSeconds,
                 kPlayRate);
     std::printf("sound card: SDL driver %s, %d Hz, ring lead %d frames (%.1f ms), open %.3f s after start\n",
-                driver ? driver : "?", AudioRing::kRate, ring->lead(), 1000.0 * ring->lead() / AudioRing::kRate,
-                host_now() - host_begin);
+                driver ? driver : "?", AudioRing::kRate, machine.card_pace()->lead(),
+                1000.0 * machine.card_pace()->lead() / AudioRing::kRate, host_now() - host_begin);
     std::fflush(stdout);
 
     std::promise<int> done;

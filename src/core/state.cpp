@@ -57,9 +57,9 @@ uint16_t lpt1, lpt2, lpt;
 int sb_port;
 int timer_speed;
 uint16_t step_rate;
-std::atomic<uint16_t> play_ptr;
-std::atomic<int> stop_play;
-std::atomic<int> stereo_toggle;
+uint16_t play_ptr;
+int stop_play;
+int stereo_toggle;
 uint16_t play_speed;
 
 int16_t bi;

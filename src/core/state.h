@@ -1,7 +1,6 @@
 // The editor's whole state: module-level variables read and written by
 // every subsystem, with the sample store and the menu string tables.
 #pragma once
-#include <atomic>
 #include <cstdint>
 
 constexpr unsigned BLOCK_SIZE = 65535;   // every sample block holds 65,535 bytes
@@ -66,15 +65,16 @@ extern signed char main_background_color;
 extern signed char mode_color;
 
 // Playback and device state. play_ptr, stop_play and stereo_toggle are
-// shared with the timer-tick routine (see playback/).
+// shared with the timer-tick routine (see playback/), which runs between
+// two machine calls of the program, on its thread.
 extern int dac_mode;
 extern uint16_t lpt1, lpt2, lpt;
 extern int sb_port;
 extern int timer_speed;
 extern uint16_t step_rate;
-extern std::atomic<uint16_t> play_ptr;
-extern std::atomic<int> stop_play;
-extern std::atomic<int> stereo_toggle;
+extern uint16_t play_ptr;
+extern int stop_play;
+extern int stereo_toggle;
 extern uint16_t play_speed;
 
 // Scratch shared by saving and by the patch synthesis.

@@ -8,29 +8,29 @@
 
 // ------------------------------------------------------------ mouse driver
 namespace mouse {
-int reset(int* buttons) { return the_machine().mouse.reset(buttons); }
-void show_cursor() { the_machine().mouse.show_cursor(); }
-void hide_cursor() { the_machine().mouse.hide_cursor(); }
+int reset(int* buttons) { return machine_call().mouse.reset(buttons); }
+void show_cursor() { machine_call().mouse.show_cursor(); }
+void hide_cursor() { machine_call().mouse.hide_cursor(); }
 Status status()
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     m.take_end_request();
     return m.mouse.status();
 }
-void set_position(int x, int y) { the_machine().mouse.set_position(x, y); }
-void set_horizontal_range(int min, int max) { the_machine().mouse.set_horizontal_range(min, max); }
-void set_vertical_range(int min, int max) { the_machine().mouse.set_vertical_range(min, max); }
+void set_position(int x, int y) { machine_call().mouse.set_position(x, y); }
+void set_horizontal_range(int min, int max) { machine_call().mouse.set_horizontal_range(min, max); }
+void set_vertical_range(int min, int max) { machine_call().mouse.set_vertical_range(min, max); }
 }   // namespace mouse
 
 // ----------------------------------------------------------- BIOS keyboard
 namespace kb {
 bool key_available()
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     m.take_end_request();
     return m.keyboard.key_available();
 }
-int read_key() { return the_machine().keyboard.read_key(); }   // takes requests while it waits
+int read_key() { return machine_call().keyboard.read_key(); }   // takes requests while it waits
 }   // namespace kb
 
 // ------------------------------------------------------- BIOS data, memory
@@ -38,13 +38,13 @@ namespace mem {
 // The BIOS data area holds the tick count as of the present moment.
 uint8_t peek_byte(uint16_t segment, uint16_t offset)
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     m.sync(false);
     return m.bios.peek_byte(segment, offset);
 }
 uint16_t peek_word(uint16_t segment, uint16_t offset)
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     m.sync(false);
     return m.bios.peek_word(segment, offset);
 }
@@ -52,66 +52,66 @@ uint16_t peek_word(uint16_t segment, uint16_t offset)
 
 // ------------------------------------------------------------ DOS services
 namespace dos {
-int get_disk() { return the_machine().dos.files.get_disk(); }
-int set_disk(int drive) { return the_machine().dos.files.set_disk(drive); }
-std::string get_cur_dir(int drive) { return the_machine().dos.files.get_cur_dir(drive); }
-std::string get_cwd() { return the_machine().dos.files.get_cwd(); }
-int ch_dir(const std::string& path) { return the_machine().dos.files.ch_dir(path); }
-int mk_dir(const std::string& path) { return the_machine().dos.files.mk_dir(path); }
+int get_disk() { return machine_call().dos.files.get_disk(); }
+int set_disk(int drive) { return machine_call().dos.files.set_disk(drive); }
+std::string get_cur_dir(int drive) { return machine_call().dos.files.get_cur_dir(drive); }
+std::string get_cwd() { return machine_call().dos.files.get_cwd(); }
+int ch_dir(const std::string& path) { return machine_call().dos.files.ch_dir(path); }
+int mk_dir(const std::string& path) { return machine_call().dos.files.mk_dir(path); }
 
 int find_first(const std::string& pattern, FindData& found, int attrib)
 {
-    return the_machine().dos.files.find_first(pattern, found, attrib);
+    return machine_call().dos.files.find_first(pattern, found, attrib);
 }
-int find_next(FindData& found) { return the_machine().dos.files.find_next(found); }
+int find_next(FindData& found) { return machine_call().dos.files.find_next(found); }
 
-int open(const std::string& path, int mode) { return the_machine().dos.files.open(path, mode); }
-int create_temp(std::string& path) { return the_machine().dos.files.create_temp(path); }
-long read(int handle, void* buffer, long count) { return the_machine().dos.files.read(handle, buffer, count); }
-long write(int handle, const void* buffer, long count) { return the_machine().dos.files.write(handle, buffer, count); }
-int get_byte(int handle) { return the_machine().dos.files.get_byte(handle); }
-long file_length(int handle) { return the_machine().dos.files.file_length(handle); }
-long seek(int handle, long offset, int whence) { return the_machine().dos.files.seek(handle, offset, whence); }
-int close(int handle) { return the_machine().dos.files.close(handle); }
-int rename(const std::string& from, const std::string& to) { return the_machine().dos.files.rename(from, to); }
-int remove(const std::string& path) { return the_machine().dos.files.remove(path); }
-int last_error() { return the_machine().dos.files.last_error(); }
+int open(const std::string& path, int mode) { return machine_call().dos.files.open(path, mode); }
+int create_temp(std::string& path) { return machine_call().dos.files.create_temp(path); }
+long read(int handle, void* buffer, long count) { return machine_call().dos.files.read(handle, buffer, count); }
+long write(int handle, const void* buffer, long count) { return machine_call().dos.files.write(handle, buffer, count); }
+int get_byte(int handle) { return machine_call().dos.files.get_byte(handle); }
+long file_length(int handle) { return machine_call().dos.files.file_length(handle); }
+long seek(int handle, long offset, int whence) { return machine_call().dos.files.seek(handle, offset, whence); }
+int close(int handle) { return machine_call().dos.files.close(handle); }
+int rename(const std::string& from, const std::string& to) { return machine_call().dos.files.rename(from, to); }
+int remove(const std::string& path) { return machine_call().dos.files.remove(path); }
+int last_error() { return machine_call().dos.files.last_error(); }
 
 Time get_time()
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     m.sync(false);
     return m.dos.time.get_time();
 }
-void set_time(const Time& t) { the_machine().dos.time.set_time(t); }
-void delay(unsigned milliseconds) { the_machine().dos.time.delay(milliseconds); }
-void sleep(unsigned seconds) { the_machine().dos.time.sleep(seconds); }
-long calendar_time() { return the_machine().dos.time.calendar_time(); }
+void set_time(const Time& t) { machine_call().dos.time.set_time(t); }
+void delay(unsigned milliseconds) { machine_call().dos.time.delay(milliseconds); }
+void sleep(unsigned seconds) { machine_call().dos.time.sleep(seconds); }
+long calendar_time() { return machine_call().dos.time.calendar_time(); }
 
-void* far_malloc(unsigned long size) { return the_machine().dos.far_memory.far_malloc(size); }
-void far_free(void* block) { the_machine().dos.far_memory.far_free(block); }
-unsigned long far_core_left() { return the_machine().dos.far_memory.far_core_left(); }
+void* far_malloc(unsigned long size) { return machine_call().dos.far_memory.far_malloc(size); }
+void far_free(void* block) { machine_call().dos.far_memory.far_free(block); }
+unsigned long far_core_left() { return machine_call().dos.far_memory.far_core_left(); }
 
-void harderr(CriticalHandler handler) { the_machine().dos.files.harderr(handler); }
-void hardretn(int code) { the_machine().dos.files.hardretn(code); }
+void harderr(CriticalHandler handler) { machine_call().dos.files.harderr(handler); }
+void hardretn(int code) { machine_call().dos.files.hardretn(code); }
 
 [[noreturn]] void exit(int status) { throw MachineHalt{status}; }
 
-std::vector<std::string> arguments() { return the_machine().config.arguments; }
+std::vector<std::string> arguments() { return machine_call().config.arguments; }
 
-void cputs(const std::string& text) { the_machine().dos.console.cputs(text); }
+void cputs(const std::string& text) { machine_call().dos.console.cputs(text); }
 
 void cprintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    the_machine().dos.console.vcprintf(format, args);
+    machine_call().dos.console.vcprintf(format, args);
     va_end(args);
 }
 }   // namespace dos
 
 // ---------------------------------------------------- run-time mathematics
 namespace rt {
-void srand(unsigned seed) { the_machine().dos.random.srand(seed); }
-int rand() { return the_machine().dos.random.rand(); }
+void srand(unsigned seed) { machine_call().dos.random.srand(seed); }
+int rand() { return machine_call().dos.random.rand(); }
 }   // namespace rt

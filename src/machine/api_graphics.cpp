@@ -10,7 +10,7 @@ namespace {
 // machine is switched off.
 Graphics& g()
 {
-    Machine& m = the_machine();
+    Machine& m = machine_call();
     // check_power(), inline: drawing calls come by the thousand.
     if (!m.clock.powered()) throw MachineHalt{1};
     return m.graphics;
@@ -57,13 +57,13 @@ void put_pixel(int x, int y, int color) { g().put_pixel(x, y, color); }
 
 // ---------------------------------------------------------- host desktop
 namespace desktop {
-void set_title(const std::string& title) { the_machine().set_title(title); }
-std::string user_settings_dir() { return the_machine().config.user_settings_dir; }
-std::vector<std::string> system_settings_dirs() { return the_machine().config.system_settings_dirs; }
-void on_end(EndHandler handler) { the_machine().ends.set_handler(handler); }
+void set_title(const std::string& title) { machine_call().set_title(title); }
+std::string user_settings_dir() { return machine_call().config.user_settings_dir; }
+std::vector<std::string> system_settings_dirs() { return machine_call().config.system_settings_dirs; }
+void on_end(EndHandler handler) { machine_call().ends.set_handler(handler); }
 std::string keep_file(const std::string& name, const std::vector<uint8_t>& bytes, std::string& why)
 {
-    return the_machine().kept.keep(name, bytes, why);
+    return machine_call().kept.keep(name, bytes, why);
 }
-std::vector<std::string> kept_before() { return the_machine().kept.earlier(); }
+std::vector<std::string> kept_before() { return machine_call().kept.earlier(); }
 }   // namespace desktop

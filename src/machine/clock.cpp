@@ -1,11 +1,15 @@
 #include "machine/clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "machine/halt.h"
 
-Clock::Clock(Pace pace) : pace_(pace), host_base_(host_clock::now()) {}
+Clock::Clock(Pace pace) : pace_(pace == Pace::script ? static_cast<TimelinePace*>(&script_) : &host_)
+{
+    host_.begin(0);
+}
 
 uint64_t Clock::cycles_for(double seconds)
 {
@@ -13,95 +17,74 @@ uint64_t Clock::cycles_for(double seconds)
     return static_cast<uint64_t>(std::llround(seconds * double(kHz)));
 }
 
-void Clock::set_runner(std::function<void(uint64_t)> runner)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    runner_ = std::move(runner);
-}
+void Clock::set_runner(std::function<void(uint64_t)> runner) { runner_ = std::move(runner); }
 
 void Clock::set_present(uint64_t cycles)
 {
     if (cycles > present_.load(std::memory_order_relaxed)) present_.store(cycles, std::memory_order_release);
 }
 
-void Clock::pace_by_card(std::function<uint64_t()> horizon, std::function<double(uint64_t)> host_wait)
+void Clock::use_pace(TimelinePace* pace)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    card_horizon_ = std::move(horizon);
-    card_wait_ = std::move(host_wait);
-    if (pace_.load() != Pace::script) pace_.store(Pace::card);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script()) return;
+        pace->begin(cycles());
+        pace_.store(pace, std::memory_order_release);
+    }
     cv_.notify_all();
 }
 
 void Clock::pace_by_host()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    card_horizon_ = nullptr;
-    card_wait_ = nullptr;
-    host_base_ = host_clock::now();
-    host_base_cycles_ = present_.load();
-    if (pace_.load() != Pace::script) pace_.store(Pace::host);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (script()) return;
+        host_.begin(cycles());
+        pace_.store(&host_, std::memory_order_release);
+    }
     cv_.notify_all();
 }
 
-uint64_t Clock::horizon() const
+uint64_t Clock::batch() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return horizon_locked();
-}
-
-uint64_t Clock::horizon_locked() const
-{
-    switch (pace_.load()) {
-    case Pace::script: return script_horizon_;
-    case Pace::card: return card_horizon_ ? card_horizon_() : present_.load();
-    case Pace::host:
-    default: {
-        std::chrono::duration<double> d = host_clock::now() - host_base_;
-        return host_base_cycles_ + static_cast<uint64_t>(std::max(0.0, d.count()) * double(kHz));
-    }
-    }
-}
-
-double Clock::host_seconds_until(uint64_t cycles) const
-{
-    if (pace_.load() == Pace::card && card_wait_) return card_wait_(cycles);
-    uint64_t h = horizon_locked();
-    return cycles > h ? double(cycles - h) / double(kHz) : 0.0;
+    const uint64_t own = pace_.load(std::memory_order_acquire)->batch();
+    const uint64_t limit = batch_limit_.load(std::memory_order_relaxed);
+    return std::max<uint64_t>(limit ? std::min(own, limit) : own, 1);
 }
 
 void Clock::block_locked(std::unique_lock<std::mutex>& lock, uint64_t need, unsigned long seen, bool wakeable)
 {
-    if (pace_.load() == Pace::script) {
+    if (script()) {
         parked_ = true;
         observers_.notify_all();
         cv_.wait(lock, [&] {
-            return !powered_ || (wakeable && wake_count_ != seen) || script_horizon_ > present_.load() ||
-                   pace_.load() != Pace::script;
+            return !powered_ || (wakeable && wake_count_ != seen) || script_.horizon() > cycles() || !script();
         });
         parked_ = false;
         return;
     }
     // A real pace moves by itself: sleep until it has moved far enough
-    // (a guess from the host clock, checked again by the caller; a change
-    // of pace wakes the sleep).
-    double wait = std::clamp(host_seconds_until(need), 0.0001, 0.100);
-    cv_.wait_for(lock, std::chrono::duration<double>(wait),
-                 [&] { return !powered_ || (wakeable && wake_count_ != seen); });
+    // (the pace's guess, checked again by the caller; a change of pace
+    // wakes the sleep).
+    const TimelinePace* pace = pace_.load(std::memory_order_acquire);
+    const double wait = pace->host_wait(need);
+    auto woken = [&] {
+        return !powered_ || (wakeable && wake_count_ != seen) || pace != pace_.load(std::memory_order_acquire);
+    };
+    if (wait == TimelinePace::kUntilWoken)
+        cv_.wait(lock, woken);
+    else
+        cv_.wait_for(lock, std::chrono::duration<double>(std::max(wait, 0.0001)), woken);
 }
 
 uint64_t Clock::catch_up(uint64_t target)
 {
-    std::function<void(uint64_t)> runner;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!powered_) throw MachineHalt{1};
-        target = std::min(target, horizon_locked());
-        runner = runner_;
-    }
+    if (!powered_) throw MachineHalt{1};
+    target = std::min(target, horizon());
     if (target > cycles()) {
-        if (runner)
-            runner(target);
+        if (runner_)
+            runner_(target);
         else
             set_present(target);
     }
@@ -113,8 +96,6 @@ unsigned long Clock::wakes() const
     std::lock_guard<std::mutex> lock(mutex_);
     return wake_count_;
 }
-
-void Clock::set_batch(uint64_t cycles) { batch_.store(std::max<uint64_t>(cycles, 1), std::memory_order_relaxed); }
 
 void Clock::sleep_to(uint64_t end) { sleep_to(end, wakes()); }
 
@@ -131,11 +112,11 @@ void Clock::sleep_to(uint64_t end, unsigned long seen)
         std::unique_lock<std::mutex> lock(mutex_);
         if (!powered_) throw MachineHalt{1};
         if (cycles() >= end || wake_count_ != seen) return;
-        if (horizon_locked() > cycles()) continue;   // moved on meanwhile
+        if (horizon() > cycles()) continue;   // moved on meanwhile
         // A real pace: wait for a whole batch, whatever this sleep needs,
         // so that the next short sleeps find the horizon ahead.
         uint64_t need = end;
-        if (pace_.load() != Pace::script) need = cycles() + batch();
+        if (!script()) need = cycles() + batch();
         block_locked(lock, need, seen, true);
     }
 }
@@ -145,9 +126,9 @@ void Clock::wait_horizon(uint64_t target)
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         if (!powered_) throw MachineHalt{1};
-        if (horizon_locked() >= target) return;
+        if (horizon() >= target) return;
         // Parked: everything up to the horizon has run.
-        if (pace_.load() == Pace::script && script_horizon_ > cycles()) {
+        if (script() && script_.horizon() > cycles()) {
             lock.unlock();
             catch_up(target);
             lock.lock();
@@ -185,15 +166,9 @@ void Clock::allow_until(uint64_t cycles)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        script_horizon_ = std::max(script_horizon_, cycles);
+        script_.allow_until(cycles);
     }
     cv_.notify_all();
-}
-
-uint64_t Clock::allowed() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return script_horizon_;
 }
 
 bool Clock::parked() const
@@ -206,7 +181,7 @@ bool Clock::wait_parked(const std::function<bool()>& done, double host_timeout)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     return observers_.wait_for(lock, std::chrono::duration<double>(host_timeout),
-                               [&] { return !powered_ || done() || (parked_ && present_.load() >= script_horizon_); });
+                               [&] { return !powered_ || done() || (parked_ && cycles() >= script_.horizon()); });
 }
 
 void Clock::notify_observers()

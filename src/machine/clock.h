@@ -1,37 +1,33 @@
-// The machine's timeline, counted in timer input cycles (1,193,182 a
-// second), as an emulator of a one-CPU PC counts it.
+// The machine's timeline, counted in timer input cycles (rates.h), as an
+// emulator of a one-CPU PC counts it.
 //
 // The present moves only on the program thread, the machine's CPU: at
 // machine calls and inside the program's waits, through the runner the
 // machine sets (it runs every tick due on the way, each at its moment, and
-// moves the present). How far the present may go is the horizon, set by
-// the pace:
-//   - host:   the host clock (a machine without a sound card);
-//   - card:   the sound card's consumption plus a bounded lead (see
-//             machine/devices/audio_ring.h), so that the timeline never
-//             drifts from the card;
-//   - script: a virtual clock that only the scripted host moves (wait()),
-//             exactly and at once, whatever the host's speed.
-// A program that needs time beyond the horizon blocks ("parks") until the
-// horizon moves; a scripted test can see that it is parked.
+// moves the present). How far the present may go is the horizon, which the
+// pace in force sets (pace/): the host clock's (HostPace), the sound card's
+// (CardPace), or the scripted host's virtual clock (ScriptPace). A program
+// that needs time beyond the horizon blocks ("parks", with the script
+// pace) until the horizon moves; a scripted test can see that it is parked.
 #pragma once
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 
+#include "machine/pace/host_pace.h"
+#include "machine/pace/pace.h"
+#include "machine/pace/script_pace.h"
+#include "machine/rates.h"
+
 class Clock {
 public:
-    static constexpr uint64_t kHz = 1193182;
-    // Real paces: a blocked program thread waits until the horizon is this
-    // much machine time ahead (the batch) and then runs it at once, so that
-    // a program that polls or sleeps in short steps wakes the host in
-    // batches, not at every step. The machine sets it from its pace.
-    static constexpr uint64_t kBatchCycles = kHz / 250;   // 4 ms, the default
-    enum class Pace { host, card, script };
+    static constexpr uint64_t kHz = rates::kTimerHz;
+    using Pace = TimelinePace::Kind;
 
+    // A clock of the host's pace or of the script's; a script clock stays
+    // one (use_pace() and pace_by_host() leave it as it is).
     explicit Clock(Pace pace = Pace::host);
 
     // ---- the present (any thread may read it)
@@ -57,21 +53,21 @@ public:
     // Blocks until the horizon reaches `cycles` (a tick the program must
     // let run first). Input does not end this wait.
     void wait_horizon(uint64_t cycles);
-    uint64_t horizon() const;
+    uint64_t horizon() const { return pace_.load(std::memory_order_acquire)->horizon(); }
 
-    // ---- the machine's wiring
+    // ---- the machine's wiring (before the program runs, or on its thread)
     // The runner moves the machine from the present to `target` (never
     // further), calling set_present() as it goes.
     void set_runner(std::function<void(uint64_t target)> runner);
     void set_present(uint64_t cycles);
-    // The card pace: `horizon` tells how far the card lets the timeline
-    // run now; `host_wait` how many host seconds until it lets it reach a
-    // given point (a guess; the wait is repeated until it does).
-    void pace_by_card(std::function<uint64_t()> horizon, std::function<double(uint64_t)> host_wait);
-    void pace_by_host();   // from the present on (a script pace stays a script pace)
-    void set_batch(uint64_t cycles);
-    uint64_t batch() const { return batch_.load(std::memory_order_relaxed); }
-    Pace pace() const { return pace_.load(); }
+    // The pace from the present on: `pace` (the card's, kept by the
+    // caller), or the host clock's again.
+    void use_pace(TimelinePace* pace);
+    void pace_by_host();
+    Pace pace() const { return pace_.load(std::memory_order_acquire)->kind(); }
+    // The batch of the pace in force, at most `limit` (0: no limit).
+    void limit_batch(uint64_t limit) { batch_limit_.store(limit, std::memory_order_relaxed); }
+    uint64_t batch() const;
 
     // ---- any thread
     void wake();   // ends current sleeps early (input arrived)
@@ -82,7 +78,7 @@ public:
     // ---- the scripted host's virtual clock (Pace::script)
     // Raises the horizon to `cycles`.
     void allow_until(uint64_t cycles);
-    uint64_t allowed() const;
+    uint64_t allowed() const { return script_.horizon(); }
     // True while the program thread is blocked for lack of machine time.
     bool parked() const;
     // Waits (host time, at most `host_timeout`) until the program thread is
@@ -92,27 +88,21 @@ public:
     void notify_observers();
 
 private:
-    using host_clock = std::chrono::steady_clock;
-    uint64_t horizon_locked() const;
-    double host_seconds_until(uint64_t cycles) const;
+    bool script() const { return &script_ == pace_.load(std::memory_order_acquire); }
     // Blocks until the horizon passes the present, wake() or power-off;
     // `need` is how far the caller wants to go.
     void block_locked(std::unique_lock<std::mutex>& lock, uint64_t need, unsigned long seen_wakes, bool wakeable);
 
+    HostPace host_;
+    ScriptPace script_;
+    std::atomic<TimelinePace*> pace_;
     std::atomic<uint64_t> present_{0};
-    std::atomic<Pace> pace_;
-    std::atomic<uint64_t> batch_{kBatchCycles};
+    std::atomic<uint64_t> batch_limit_{0};
     std::atomic<bool> powered_{true};
     mutable std::mutex mutex_;
     std::condition_variable cv_;          // the program thread waits here
     std::condition_variable observers_;   // the scripted host waits here
     unsigned long wake_count_ = 0;
-    std::function<void(uint64_t)> runner_;
-    // host pace: present = host_base_cycles_ + host seconds since host_base_
-    host_clock::time_point host_base_;
-    uint64_t host_base_cycles_ = 0;
-    std::function<uint64_t()> card_horizon_;
-    std::function<double(uint64_t)> card_wait_;
-    uint64_t script_horizon_ = 0;
+    std::function<void(uint64_t)> runner_;   // set before the program runs
     bool parked_ = false;
 };

@@ -7,15 +7,20 @@
 
 #include "machine/halt.h"
 #include "machine/host/sdl_audio.h"
+#include "machine/pace/card_pace.h"
 #include "machine/safe_text.h"
 
 namespace {
 Machine* current = nullptr;
-// Frames the timeline may run ahead of the sound card (10 ms).
-constexpr int kLeadFrames = AudioRing::kRate / 100;
 }   // namespace
 
 Machine& the_machine()
+{
+    if (current == nullptr) throw MachineHalt{1};
+    return *current;
+}
+
+Machine& machine_call()
 {
     if (current == nullptr) throw MachineHalt{1};
     current->program_call();
@@ -28,13 +33,16 @@ Machine::Machine(const MachineConfig& cfg)
     : config(cfg), clock(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host), bios(cfg),
       graphics(cfg.ega_display, cfg.graphics_fails), ports(), interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
       timer(ports), port61(ports), lpt1(ports, 0x378), lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
-      sound_blaster(ports, cfg.sound_blaster_port), ticks(clock, interrupts, timer, ports, lpt1, lpt2, sound_blaster),
-      keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()), dos(cfg, clock, bios), kept(cfg.keep_dir)
+      sound_blaster(ports, cfg.sound_blaster_port), sound(clock, timer, lpt1, lpt2, sound_blaster),
+      ticks(clock, interrupts, timer), keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()),
+      dos(cfg, clock, bios), kept(cfg.keep_dir)
 {
     keyboard.on_wait([this] { take_end_request(); });
     ticks.set_on_tick([this] { bios.tick(); });
-    set_rest_batch(kHostBatch);
-    clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
+    clock.set_runner([this](uint64_t target) {
+        ticks.run_until(target);
+        sound.render_to(clock.cycles());
+    });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;
@@ -72,23 +80,18 @@ void Machine::start_sound(bool use_sound_card)
 {
     stop_sound();
     if (!use_sound_card) return;
-    ticks.set_capture(false);   // a user's run keeps no record of its sound
-    ring_ = std::make_unique<AudioRing>(kLeadFrames);
-    ticks.attach(ring_.get());
+    ring_ = std::make_unique<AudioRing>();
+    sound.attach(ring_.get());
     sound_card_ = std::make_unique<SdlAudio>(*ring_);
     if (sound_card_->open()) {
-        clock.pace_by_card([this] { return ticks.ring_horizon(); },
-                           [this](uint64_t cycles) { return ticks.ring_wait(cycles); });
-        // The ring still holds two thirds of a short lead, or 50 ms of a
-        // long one, when the program thread wakes to fill it again.
-        const uint64_t lead = static_cast<uint64_t>(ring_->lead()) * Clock::kHz / TickEngine::kAudioRate;
-        const uint64_t margin = Clock::kHz / 20;
-        set_rest_batch(std::max(lead / 3, lead > margin ? lead - margin : 0));
+        card_pace_ =
+            std::make_unique<CardPace>(*ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead);
+        clock.use_pace(card_pace_.get());
         return;
     }
     std::fprintf(stderr, "zeb: %s; playing silently\n", safe_text(sound_card_->error()).c_str());
     sound_card_.reset();
-    ticks.attach(nullptr);
+    sound.attach(nullptr);
     ring_.reset();
 }
 
@@ -98,9 +101,9 @@ void Machine::stop_sound()
         sound_card_->close();
         sound_card_.reset();
         clock.pace_by_host();
-        set_rest_batch(kHostBatch);
-        ticks.attach(nullptr);
+        sound.attach(nullptr);
     }
+    card_pace_.reset();
     ring_.reset();
 }
 
@@ -114,7 +117,7 @@ void Machine::request_end(desktop::End why)
 
 void Machine::take_end_request()
 {
-    if (!ends.pending() || Interrupts::in_interrupt()) return;
+    if (!ends.pending() || interrupts.in_interrupt()) return;
     desktop::End why;
     if (!ends.take(why)) return;
     struct Done {
@@ -167,12 +170,6 @@ std::string Machine::title() const
 
 void Machine::on_title_change(std::function<void()> hook) { title_hook_ = std::move(hook); }
 
-void Machine::set_rest_batch(uint64_t cycles)
-{
-    rest_batch_ = cycles;
-    clock.set_batch(moving_ ? std::min(cycles, kFrameBatch) : cycles);
-}
-
 void Machine::check_picture()
 {
     const uint64_t picture = graphics.version(), cursor = mouse.cursor_changes();
@@ -180,7 +177,7 @@ void Machine::check_picture()
         // A picture at rest for a while: the long batches again.
         if (moving_ && clock.cycles() - moved_at_ > kStillAfter) {
             moving_ = false;
-            clock.set_batch(rest_batch_);
+            clock.limit_batch(0);
         }
         return;
     }
@@ -190,21 +187,16 @@ void Machine::check_picture()
     if (!moving_) {
         // A moving picture is shown frame by frame, not in jumps of a batch.
         moving_ = true;
-        clock.set_batch(std::min(rest_batch_, kFrameBatch));
+        clock.limit_batch(kFrameBatch);
     }
     if (!picture_reported_.exchange(true, std::memory_order_acq_rel)) picture_hook_();
 }
 
 void Machine::program_call()
 {
-    if (Interrupts::in_interrupt()) return;
+    if (interrupts.in_interrupt()) return;
     if (picture_hook_) check_picture();
-    // The program runs on one thread at a time (a test's thread calls only
-    // while the program is parked, handed over through the clock), so the
-    // count needs no read-modify-write, which would cost as much as a call.
-    const uint64_t n = program_calls.load(std::memory_order_relaxed) + 1;
-    program_calls.store(n, std::memory_order_relaxed);
-    if (n % kCallsBetweenTicks == 0) sync();
+    if (++program_calls % kCallsBetweenTicks == 0) sync();
 }
 
 void Machine::sync(bool may_wait)

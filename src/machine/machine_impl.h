@@ -1,6 +1,31 @@
 // The machine itself: every device and service, owned by one Machine and
 // wired together here. Only the machine layer includes this file; the
 // program sees machine.h.
+//
+// Threads, and what each owns:
+//   zeb:cpu     the program thread, the machine's CPU: the program and its
+//               state, the present (Clock), every device (ports, timer,
+//               interrupts, Sound Blaster, the sound stream), the ticks
+//               and the producer's side of the audio ring. Its devices
+//               take no locks: no other thread touches them while it runs.
+//   zeb:window  the SDL window (host/sdl_host.cpp): host events into the
+//               mouse and keyboard (their mutexes, then Clock::wake()),
+//               the picture out of Graphics (its mutex, at present time),
+//               the title (title_mutex_).
+//   zeb:card    the sound card's callback (host/sdl_audio.cpp): drains the
+//               audio ring, atomics only; never waits on the program.
+//   a test      with the scripted host: input as the window gives it; it
+//               reads and changes the program's state and the devices only
+//               while the program is parked (handed over through the
+//               clock's mutex), and owns the tick capture
+//               (host/tick_capture.h).
+// Other threads are SDL's and the sound server library's own.
+//
+// Time advances at machine calls: every call the program makes through
+// machine.h goes through machine_call(), and every kCallsBetweenTicks-th
+// one catches the timeline up (sync()), so any machine call, a drawing
+// call too, may run due ticks and the program's 1Ch handler before it
+// returns. the_machine() is the plain accessor for hosts and tests.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -10,14 +35,15 @@
 #include <string>
 
 #include "machine/bios/bios_data.h"
-#include "machine/devices/audio_ring.h"
 #include "machine/clock.h"
 #include "machine/desktop/end_requests.h"
 #include "machine/desktop/kept_files.h"
+#include "machine/devices/audio_ring.h"
 #include "machine/devices/interrupts.h"
 #include "machine/devices/parallel_port.h"
 #include "machine/devices/port_bus.h"
 #include "machine/devices/sound_blaster.h"
+#include "machine/devices/sound_stream.h"
 #include "machine/devices/system_port.h"
 #include "machine/devices/tick_engine.h"
 #include "machine/devices/timer_chip.h"
@@ -27,6 +53,7 @@
 #include "machine/input/mouse.h"
 #include "machine/machine_config.h"
 
+class CardPace;
 class SdlAudio;
 
 class Machine {
@@ -47,6 +74,7 @@ public:
     ParallelPort lpt1;
     ParallelPort lpt2;
     SoundBlaster sound_blaster;
+    SoundStream sound;
     TickEngine ticks;
     Keyboard keyboard;
     Mouse mouse;
@@ -78,9 +106,11 @@ public:
     void on_title_change(std::function<void()> hook);
     // The pace of the timeline: the sound card's (its ring filled from the
     // timeline), or the host clock when there is none or none is wanted.
+    // Called by the host before the program runs, and after it ended.
     void start_sound(bool use_sound_card);
     void stop_sound();
     AudioRing* sound_ring() { return ring_.get(); }
+    CardPace* card_pace() { return card_pace_.get(); }
     void switch_off();   // ends every wait of the program thread
     // Any thread: the desktop asks the program to end (see desktop::on_end);
     // a program asleep in a wait wakes to take it.
@@ -96,23 +126,21 @@ public:
     // the last input; 0 right after any input.
     unsigned long idle_polls();
 
-    // Machine calls the program has made (not those of interrupt handlers).
-    std::atomic<uint64_t> program_calls{0};
+    // Machine calls the program has made (not those of interrupt handlers);
+    // program thread only.
+    uint64_t program_calls = 0;
     // The program's share of the machine between two ticks, in machine
     // calls: more than the play loop needs to see the end of the sample
     // and take its handler off vector 1Ch (a pass of the loop and the way
     // out make about ten).
     static constexpr uint64_t kCallsBetweenTicks = 32;
-    // The batch of the host pace (no sound card): the timeline may trail
-    // the host clock by this much before the program thread is woken.
-    static constexpr uint64_t kHostBatch = Clock::kHz / 100;   // 10 ms
     // While the picture changes (and a window shows it), batches are at
     // most one display frame, so that it moves smoothly; kStillAfter after
     // its last change, the pace's own batch again.
     static constexpr uint64_t kFrameBatch = Clock::kHz / 60;
     static constexpr uint64_t kStillAfter = Clock::kHz / 2;
 
-    // At each machine call of the program (the_machine()): every
+    // At each machine call of the program (machine_call()): every
     // kCallsBetweenTicks calls, the machine catches up with its timeline.
     void program_call();
     // Catches up now: the ticks that are due (at most one while a program
@@ -124,8 +152,6 @@ public:
 private:
     bool program_handler() const;
     void check_picture();
-    void set_rest_batch(uint64_t cycles);   // the pace's batch while the picture is still
-    uint64_t rest_batch_ = Clock::kBatchCycles;
     bool moving_ = false;
     uint64_t moved_at_ = 0;
     std::function<void()> picture_hook_;
@@ -136,9 +162,15 @@ private:
     uint64_t picture_seen_ = ~0ull, cursor_seen_ = ~0ull;
     std::unique_ptr<AudioRing> ring_;
     std::unique_ptr<SdlAudio> sound_card_;
+    std::unique_ptr<CardPace> card_pace_;
 };
 
 // The machine that is switched on. Set by a host (machine/host/) for the
-// program's whole run.
+// program's whole run. A plain accessor: no time passes.
 Machine& the_machine();
 void switch_on(Machine* machine);
+// The machine for one call of the program (api_*.cpp): the call is
+// counted, and every Machine::kCallsBetweenTicks-th one catches the
+// timeline up, running the ticks due (the 1Ch handler among them).
+// Throws MachineHalt with no machine switched on.
+Machine& machine_call();

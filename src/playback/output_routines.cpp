@@ -1,5 +1,5 @@
 // The timer-tick routines: one sample byte out per tick, then the advance.
-// They run on the machine's timer thread; the shared play state is atomic.
+// A tick runs between two machine calls of the program, on its thread.
 #include "playback/output_routines.h"
 
 #include "core/state.h"
@@ -11,7 +11,7 @@ namespace {
 // Common advance: step on, and at or past the end (no 16-bit wrap) stop.
 void advance()
 {
-    unsigned next = static_cast<unsigned>(play_ptr.load()) + step_rate;
+    unsigned next = static_cast<unsigned>(play_ptr) + step_rate;
     if (next >= length) {
         stop_play = 1;
         play_ptr = 0;
@@ -20,7 +20,7 @@ void advance()
     }
 }
 
-uint8_t current_byte() { return smp_wave[play_ptr.load()]; }
+uint8_t current_byte() { return smp_wave[play_ptr]; }
 
 }   // namespace
 

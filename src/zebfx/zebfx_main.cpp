@@ -12,6 +12,7 @@
 #include "files/sample_decode.h"
 #include "files/save_bytes.h"
 #include "files/save_form.h"
+#include "machine/rates.h"
 #include "machine/safe_text.h"
 #include "zebfx/command_line.h"
 #include "zebfx/fx_error.h"
@@ -90,7 +91,7 @@ unsigned tick_byte_now()
     tm local{};
     ::localtime_r(&now.tv_sec, &local);
     const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-    return static_cast<unsigned>(static_cast<long long>(seconds * 1193182.0 / 65536.0) & 0xFF);
+    return static_cast<unsigned>(static_cast<long long>(seconds * double(rates::kTimerHz) / 65536.0) & 0xFF);
 }
 
 int run(const Job& job)

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "machine/pace/card_pace.h"
 #include "rig.h"
 
 namespace {
@@ -21,7 +22,7 @@ double amplitude(const std::vector<int16_t>& s, int channel, double freq, int fr
     int n = to - from;
     for (int i = 0; i < n; ++i) {
         double w = 0.5 - 0.5 * std::cos(2 * kPi * i / (n - 1));
-        double t = double(from + i) / TickEngine::kAudioRate;
+        double t = double(from + i) / rates::kSoundHz;
         acc += w * double(s[2 * (from + i) + channel]) * std::polar(1.0, -2 * kPi * freq * t);
         wsum += w;
     }
@@ -215,7 +216,7 @@ TEST(AudioStream, AHeldLevelFadesToZeroWithoutAJumpBack)
     for (size_t i = peak + 100; i < s.size(); i += 2)
         ASSERT_LT(std::abs(s[i] - s[i - 2]), 20) << "no click at frame " << i / 2;
     EXPECT_LT(std::abs(s[s.size() - 2]), 16);
-    EXPECT_EQ(rig.ticks.capture().back().left, 0xC0) << "the capture keeps the level itself";
+    EXPECT_EQ(rig.capture.ticks().back().left, 0xC0) << "the capture keeps the level itself";
 }
 
 TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
@@ -245,37 +246,37 @@ TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
         SCOPED_TRACE(c.what);
         // The same timeline with and without the write: the first frame
         // that differs is where the write is heard.
-        auto play = [&](bool write, std::vector<TickEngine::Change>* changes) {
+        auto play = [&](bool write, std::vector<TickCapture::Change>* changes) {
             Rig rig;
             rig.program_timer(0xFFFF);
             rig.start_audio();
             c.before(rig);
             rig.clock.catch_up(kWrite);
             EXPECT_EQ(rig.ticks.ticks(), 1u);
-            rig.ticks.record_changes(true);
+            rig.capture.record_changes(true);
             if (write) c.write(rig);
             std::vector<int16_t> s = rig.render(6000);   // past the next tick
             EXPECT_EQ(rig.ticks.ticks(), 2u);
-            if (changes) *changes = rig.ticks.changes();
+            if (changes) *changes = rig.capture.changes();
             return s;
         };
-        std::vector<TickEngine::Change> changes;
+        std::vector<TickCapture::Change> changes;
         std::vector<int16_t> with = play(true, &changes);
         std::vector<int16_t> without = play(false, nullptr);
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_EQ(changes[0].at, kWrite) << "stamped with the write's cycle";
         EXPECT_EQ(changes[0].level, c.level);
 
-        const double at = double(kWrite) * TickEngine::kAudioRate / TimerChip::kInputHz;   // frame 4022.9
+        const double at = double(kWrite) * rates::kSoundHz / rates::kTimerHz;   // frame 4022.9
         size_t first = 0;
         while (first < with.size() / 2 && with[2 * first] == without[2 * first]) ++first;
         EXPECT_GE(double(first), std::floor(at)) << "nothing is heard before the write";
-        EXPECT_LE(double(first), at + TickEngine::kAudioRate / 1000) << "heard within 1 ms of it";
+        EXPECT_LE(double(first), at + rates::kSoundHz / 1000) << "heard within 1 ms of it";
         // Risen long before the next tick (frame 5272): a step reaches at
         // most reach() frames on either side of its centre, which lies
         // reach() frames after the write. (The DC filter has begun to take
         // a little back by then.)
-        StepResampler reference(TickEngine::kAudioRate);
+        StepResampler reference(rates::kSoundHz);
         size_t risen = static_cast<size_t>(at) + 2 * static_cast<size_t>(reference.reach()) + 1;
         EXPECT_GT(with[2 * risen] - without[2 * risen], 256 * c.rise / 2);
         EXPECT_EQ(with[2 * risen], with[2 * risen + 1]) << "on both speakers";
@@ -284,7 +285,7 @@ TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
 
 TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
 {
-    AudioRing ring(64, AudioRing::Timing::callbacks_only);
+    AudioRing ring;
     int16_t out[2 * 8];
     ring.pull(out, 2);   // empty from the start: silence
     EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{0, 0, 0, 0}));
@@ -317,7 +318,7 @@ TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
 
 TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
 {
-    AudioRing ring(64, AudioRing::Timing::callbacks_only);
+    AudioRing ring;
     auto frames = [](int from, int count) {
         std::vector<int16_t> v;
         for (int i = from; i < from + count; ++i) {
@@ -333,7 +334,7 @@ TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
     EXPECT_EQ(ring.stats().overflowed, 10u);
     // The producer's frames that were dropped count as taken by the card,
     // so the producer is paced from where its own count stands.
-    EXPECT_EQ(ring.allowed(), 10u + 64u);
+    EXPECT_EQ(ring.position(), 10u);
 
     std::vector<int16_t> out(2 * 100);
     ring.pull(out.data(), 100);
@@ -348,13 +349,15 @@ TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
     EXPECT_EQ(ring.stats().dropouts, 0u);
 }
 
-TEST(AudioRing, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
+TEST(CardPace, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
 {
-    AudioRing ring(480, AudioRing::Timing::callbacks_only);
-    EXPECT_EQ(ring.allowed(), ring.consumed() + 480);
+    Rig rig;
+    CardPace pace(rig.ring, rig.sound, 480, CardPace::Timing::callbacks_only);
+    EXPECT_EQ(pace.kind(), CardPace::Kind::card);
+    EXPECT_EQ(pace.allowed(), rig.ring.consumed() + 480);
     std::vector<int16_t> some(2 * 300, 7);
-    ring.push(some.data(), 300);
-    EXPECT_EQ(ring.allowed(), 480u) << "what the producer wrote does not move it";
-    EXPECT_EQ(ring.host_seconds_until(480), 0.0);
-    EXPECT_DOUBLE_EQ(ring.host_seconds_until(480 + 4800), 0.1);
+    rig.ring.push(some.data(), 300);
+    EXPECT_EQ(pace.allowed(), 480u) << "what the producer wrote does not move it";
+    EXPECT_EQ(pace.host_seconds_until(480), 0.0);
+    EXPECT_DOUBLE_EQ(pace.host_seconds_until(480 + 4800), 0.1);
 }

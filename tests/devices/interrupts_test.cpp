@@ -89,17 +89,17 @@ TEST(Interrupts, TheFlagIsNotACounter)
 TEST(Interrupts, HandlersBracketingThemselvesLeaveTheProgramsFlagAlone)
 {
     Interrupts in(false, false);
-    EXPECT_FALSE(Interrupts::in_interrupt());
+    EXPECT_FALSE(in.in_interrupt());
     bool inside = false, enabled_inside = false;
     in.service([&] {
         in.disable();   // what an output routine does on entry
-        inside = Interrupts::in_interrupt();
+        inside = in.in_interrupt();
         enabled_inside = in.enabled();
         in.enable();
     });
     EXPECT_TRUE(inside);
     EXPECT_TRUE(enabled_inside) << "a handler's disable does not touch the program's flag";
-    EXPECT_FALSE(Interrupts::in_interrupt());
+    EXPECT_FALSE(in.in_interrupt());
     EXPECT_TRUE(in.enabled());
 
     // Nor does its enable turn interrupts on for a program that has them off.

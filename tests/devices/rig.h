@@ -10,15 +10,18 @@
 #include "machine/devices/parallel_port.h"
 #include "machine/devices/port_bus.h"
 #include "machine/devices/sound_blaster.h"
+#include "machine/devices/sound_stream.h"
 #include "machine/devices/system_port.h"
 #include "machine/devices/tick_engine.h"
 #include "machine/devices/timer_chip.h"
+#include "machine/host/tick_capture.h"
+#include "machine/rates.h"
 
 // Frames of audio that end just after tick `n` of a counter that started
 // at the timeline's beginning with `divisor`.
 inline int frames_for(int n, uint32_t divisor = 100)
 {
-    return static_cast<int>(uint64_t(n) * divisor * TickEngine::kAudioRate / TimerChip::kInputHz) + 1;
+    return static_cast<int>(uint64_t(n) * divisor * rates::kSoundHz / rates::kTimerHz) + 1;
 }
 
 struct RigOptions {
@@ -34,13 +37,16 @@ struct Rig {
     explicit Rig(const RigOptions& o = {})
         : clock(Clock::Pace::script), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
           lpt1(bus, ParallelPort::kLpt1), lpt2(bus, o.lpt2 ? ParallelPort::kLpt2 : 0),
-          sound_blaster(bus, o.sound_blaster), ticks(clock, interrupts, timer, bus, lpt1, lpt2, sound_blaster),
-          ring(64, AudioRing::Timing::callbacks_only)
+          sound_blaster(bus, o.sound_blaster), sound(clock, timer, lpt1, lpt2, sound_blaster),
+          ticks(clock, interrupts, timer), capture(ticks, sound, lpt1, lpt2, sound_blaster)
     {
-        clock.set_runner([this](uint64_t target) { ticks.run_until(target); });
+        clock.set_runner([this](uint64_t target) {
+            ticks.run_until(target);
+            sound.render_to(clock.cycles());
+        });
         clock.allow_until(~0ull);
     }
-    ~Rig() { ticks.attach(nullptr); }
+    ~Rig() { sound.attach(nullptr); }
 
     // Channel 0, mode 2, low byte then high byte: what playback writes.
     void program_timer(uint16_t divisor)
@@ -52,7 +58,7 @@ struct Rig {
     // The sound from the present on goes to the card.
     void start_audio()
     {
-        ticks.attach(&ring);
+        sound.attach(&ring);
         rendered = 0;
         base = clock.cycles();
     }
@@ -64,8 +70,7 @@ struct Rig {
         for (int done = 0; done < frames; done += block) {
             int n = std::min(block, frames - done);
             rendered += static_cast<uint64_t>(n);
-            clock.catch_up(base +
-                           (rendered * TimerChip::kInputHz + TickEngine::kAudioRate - 1) / TickEngine::kAudioRate);
+            clock.catch_up(base + (rendered * rates::kTimerHz + rates::kSoundHz - 1) / rates::kSoundHz);
             ring.pull(out.data() + 2 * done, n);
         }
         return out;
@@ -81,7 +86,9 @@ struct Rig {
     ParallelPort lpt1;
     ParallelPort lpt2;
     SoundBlaster sound_blaster;
+    SoundStream sound;
     TickEngine ticks;
+    TickCapture capture;   // every tick's levels, as the scripted host keeps them
     AudioRing ring;
     uint64_t base = 0;   // cycles at the first frame rendered
     uint64_t rendered = 0;

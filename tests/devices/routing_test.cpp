@@ -119,7 +119,7 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
         ASSERT_EQ(rig.ticks.ticks(), uint64_t(kPlayed));
         rig.interrupts.set(0x1C, bios);   // playback over: the levels stay as left
         rig.render(frames_for(kPlayed + 3) - frames_for(kPlayed));
-        std::vector<TickSample> got = rig.ticks.capture();
+        std::vector<TickSample> got = rig.capture.ticks();
         ASSERT_EQ(got.size(), size_t(kPlayed + 3));
         Pairs want = c.want;
         for (int i = 0; i < 3; ++i) want.push_back(c.want.back());
@@ -127,8 +127,8 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
             EXPECT_EQ(got[i].left, want[i].first) << "tick " << i;
             EXPECT_EQ(got[i].right, want[i].second) << "tick " << i;
         }
-        rig.ticks.clear_capture();
-        EXPECT_TRUE(rig.ticks.capture().empty());
+        rig.capture.clear();
+        EXPECT_TRUE(rig.capture.ticks().empty());
     }
 }
 
@@ -139,11 +139,11 @@ TEST(Routing, ALonePortAfterAPairedRunTurnsMonoAndTheLatchGivesWayToTheDataLines
     rig.program_timer(100);
     rig.start_audio();
     auto run = [&](InterruptHandler h, int ticks) {
-        rig.ticks.clear_capture();
+        rig.capture.clear();
         rig.interrupts.set(0x1C, h);
         uint64_t before = rig.ticks.ticks();
         while (rig.ticks.ticks() < before + uint64_t(ticks)) rig.render(1);
-        return rig.ticks.capture();
+        return rig.capture.ticks();
     };
     pos = 0;
     toggle = 0;

@@ -37,17 +37,17 @@ TEST(TickEngine, TicksAtExactlyTheTimerRateAndCallsVector1CEachTime)
         rig.start_audio();
         for (uint64_t second = 1; second <= 5; ++second) {
             const uint64_t before = rig.ticks.ticks();
-            rig.render(TickEngine::kAudioRate);
+            rig.render(rates::kSoundHz);
             // Every 48,000 frames the card took are one second of the timeline.
-            ASSERT_EQ(rig.clock.cycles(), second * TimerChip::kInputHz);
-            EXPECT_EQ(rig.ring.written(), second * TickEngine::kAudioRate);
-            EXPECT_EQ(rig.ring.consumed(), second * TickEngine::kAudioRate);
+            ASSERT_EQ(rig.clock.cycles(), second * rates::kTimerHz);
+            EXPECT_EQ(rig.ring.written(), second * rates::kSoundHz);
+            EXPECT_EQ(rig.ring.consumed(), second * rates::kSoundHz);
             EXPECT_EQ(rig.ticks.ticks() - before, c.per_second[second - 1]) << "second " << second;
         }
         EXPECT_EQ(rig.ticks.ticks(), c.ticks_in_5s);
         EXPECT_EQ(on_tick, long(c.ticks_in_5s));
         EXPECT_EQ(handler_calls, long(c.ticks_in_5s));
-        EXPECT_EQ(rig.ticks.capture().size(), c.ticks_in_5s);
+        EXPECT_EQ(rig.capture.ticks().size(), c.ticks_in_5s);
         EXPECT_EQ(rig.ring.stats().dropouts, 0u);
     }
 }
@@ -123,7 +123,7 @@ TEST(TickEngine, DisabledInterruptsHoldADueTickUntilEnable)
     run_to(12345 + 10500);
     EXPECT_EQ(moments.size(), 18u) << "then one a period again";
     EXPECT_EQ(rig.ticks.ticks(), 18u);
-    EXPECT_EQ(rig.ticks.capture().size(), 18u);
+    EXPECT_EQ(rig.capture.ticks().size(), 18u);
 }
 
 TEST(TickEngine, AHandlerThatDisablesInterruptsDoesNotStopTheTicks)

@@ -237,11 +237,11 @@ TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
         const uint64_t divisor = slow ? 200 : 100;
         setup = {0, 12000, static_cast<int>(divisor), step};
         ScriptHost host;
-        host.machine().ticks.record_changes(true);
+        host.record_sound_changes();
         auto data = writes_to(run(host), {0x378});
         const unsigned played = 12000 / step;
         ASSERT_EQ(data.size(), played) << "step " << step;
-        const auto changes = host.machine().ticks.changes();
+        const auto changes = host.sound_changes();
         ASSERT_EQ(changes.size(), played) << "step " << step;
         for (unsigned t = 0; t < played; ++t) {
             ASSERT_EQ(changes[t].at, play_began + (t + 1) * divisor) << "step " << step << " byte " << t;
@@ -303,9 +303,9 @@ TEST_F(PlaybackTest, SpeakerOffIsHeardWhenItIsWrittenNotAPeriodLater)
     // the next (54.9 ms) tick.
     setup = {5, 20};
     ScriptHost host;
-    host.machine().ticks.record_changes(true);
+    host.record_sound_changes();
     run(host);
-    const auto changes = host.machine().ticks.changes();
+    const auto changes = host.sound_changes();
     ASSERT_EQ(changes.size(), 21u);
     const uint64_t last_byte = play_began + 20 * 100;
     EXPECT_EQ(changes[19].at, last_byte);

@@ -1,24 +1,14 @@
 #include "machine/devices/audio_ring.h"
 
 #include <algorithm>
+#include <chrono>
 
-AudioRing::AudioRing(int lead_frames, Timing timing)
-    : lead_(lead_frames), timing_(timing), buffer_(2 * kCapacity, 0), created_ns_(host_ns())
-{
-}
+AudioRing::AudioRing() : buffer_(2 * kCapacity, 0) {}
 
 int64_t AudioRing::host_ns()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(host_clock::now().time_since_epoch()).count();
-}
-
-double AudioRing::stalled_for() const
-{
-    if (timing_ == Timing::callbacks_only) return 0.0;
-    const int64_t last = last_pull_ns_.load(std::memory_order_acquire);
-    const double since = double(host_ns() - (last ? last : created_ns_)) * 1e-9;
-    const double stall = last ? kStall : kFirstCall;
-    return since > stall ? since - stall : 0.0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 void AudioRing::push(const int16_t* frames, size_t count)
@@ -26,10 +16,9 @@ void AudioRing::push(const int16_t* frames, size_t count)
     uint64_t w = written_.load(std::memory_order_relaxed);
     uint64_t r = read_.load(std::memory_order_acquire);
     size_t held = static_cast<size_t>(w - r);
-    size_t room = kCapacity - held;
-    // While the card has stalled the ring keeps only a lead's worth, so
-    // that a card coming back hears the present, not a backlog.
-    if (stalled_for() > 0) room = held < static_cast<size_t>(lead()) ? static_cast<size_t>(lead()) - held : 0;
+    size_t limit = hold_limit_.load(std::memory_order_relaxed);
+    if (limit == 0 || limit > kCapacity) limit = kCapacity;
+    size_t room = held < limit ? limit - held : 0;
     size_t n = std::min(count, room);
     for (size_t i = 0; i < n; ++i) {
         size_t at = static_cast<size_t>((w + i) & (kCapacity - 1));
@@ -43,31 +32,9 @@ void AudioRing::push(const int16_t* frames, size_t count)
     }
 }
 
-uint64_t AudioRing::estimated_position() const
+uint64_t AudioRing::position() const
 {
-    // A card that has stopped asking (a stalled or suspended sound server,
-    // or one that never started) must not stop the machine: past kStall
-    // (kFirstCall before the first callback) the host clock stands in for
-    // it, from where the card was at its last callback.
-    if (double stalled = stalled_for(); stalled > 0)
-        return position_at_pull_.load(std::memory_order_acquire) + static_cast<uint64_t>(stalled * kRate);
-    // In the producer's count: frames dropped on overflow count as taken.
-    uint64_t r = read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed);
-    int64_t last = last_pull_ns_.load(std::memory_order_acquire);
-    if (last == 0 || timing_ == Timing::callbacks_only) return r;
-    int block = block_.load(std::memory_order_relaxed);
-    double since = double(host_ns() - last) * 1e-9;
-    double ahead = std::clamp(since * kRate, 0.0, double(block));
-    return r + static_cast<uint64_t>(ahead);
-}
-
-uint64_t AudioRing::allowed() const { return estimated_position() + static_cast<uint64_t>(lead()); }
-
-double AudioRing::host_seconds_until(uint64_t frames) const
-{
-    uint64_t a = allowed();
-    if (frames <= a) return 0.0;
-    return double(frames - a) / kRate;
+    return read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed);
 }
 
 void AudioRing::pull(int16_t* out, int frames)

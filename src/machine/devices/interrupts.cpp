@@ -4,9 +4,6 @@
 #include <cstring>
 
 namespace {
-// True on the thread that is running an interrupt body.
-thread_local bool inside_interrupt = false;
-
 constexpr uint8_t kIret = 0xCF;
 constexpr char kDeviceName[] = "EMMXXXX0";
 constexpr uint16_t kDeviceNameOffset = 0x0A;
@@ -24,21 +21,18 @@ Interrupts::Interrupts(bool foreign_tick_handler, bool memory_manager) : memory_
 Vector Interrupts::get(int number) const
 {
     if (number < 0 || number > 255) return {};
-    std::lock_guard<std::mutex> lock(mutex_);
     return table_[number];
 }
 
 void Interrupts::set(int number, const Vector& vector)
 {
     if (number < 0 || number > 255) return;
-    std::lock_guard<std::mutex> lock(mutex_);
     table_[number] = vector;
 }
 
 void Interrupts::set(int number, InterruptHandler handler)
 {
     if (number < 0 || number > 255) return;
-    std::lock_guard<std::mutex> lock(mutex_);
     auto it = std::find(program_handlers_.begin(), program_handlers_.end(), handler);
     if (it == program_handlers_.end()) it = program_handlers_.insert(it, handler);
     auto index = static_cast<uint16_t>(it - program_handlers_.begin());
@@ -47,34 +41,23 @@ void Interrupts::set(int number, InterruptHandler handler)
 
 void Interrupts::disable()
 {
-    if (inside_interrupt) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    disabled_ = true;
+    if (!inside_) disabled_ = true;
 }
 
 void Interrupts::enable()
 {
-    if (inside_interrupt) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    disabled_ = false;
-}
-
-bool Interrupts::enabled() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return !disabled_;
+    if (!inside_) disabled_ = false;
 }
 
 void Interrupts::service(const std::function<void()>& body)
 {
     struct Inside {
-        Inside() { inside_interrupt = true; }
-        ~Inside() { inside_interrupt = false; }
-    } inside;
+        explicit Inside(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Inside() { flag_ = false; }
+        bool& flag_;
+    } inside(inside_);
     body();
 }
-
-bool Interrupts::in_interrupt() { return inside_interrupt; }
 
 void Interrupts::call(int number) const
 {

@@ -13,11 +13,13 @@
 // as with CLI/STI. Inside an interrupt body interrupts are already off, so
 // disable()/enable() called there (handlers bracket their work with them)
 // do nothing.
+//
+// Program thread only, as on the old machine (a test reads the table while
+// the program is parked).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "machine/machine.h"
@@ -36,15 +38,15 @@ public:
     Interrupts(const Interrupts&) = delete;
     Interrupts& operator=(const Interrupts&) = delete;
 
-    static bool in_interrupt();     // on a thread that is running a handler
-    Vector get(int number) const;   // 0:0 for numbers outside 0..255
+    bool in_interrupt() const { return inside_; }   // a handler is running
+    Vector get(int number) const;                   // 0:0 for numbers outside 0..255
     void set(int number, const Vector& vector);
     // A program handler: segment 1000h, one offset per distinct handler.
     void set(int number, InterruptHandler handler);
 
     void disable();
     void enable();
-    bool enabled() const;
+    bool enabled() const { return !disabled_; }
 
     // Runs `body` as an interrupt, on the program thread between two of its
     // machine calls: with interrupts off for the program, and its machine
@@ -59,9 +61,9 @@ public:
     bool peek(uint16_t segment, uint16_t offset, uint8_t& value) const;
 
 private:
-    mutable std::mutex mutex_;
     std::array<Vector, 256> table_{};
     std::vector<InterruptHandler> program_handlers_;
     bool memory_manager_;
     bool disabled_ = false;
+    bool inside_ = false;
 };

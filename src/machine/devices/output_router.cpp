@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/devices/sound_blaster.h"
+
 namespace {
 uint8_t level(int deviation) { return static_cast<uint8_t>(std::clamp(deviation + 128, 0, 255)); }
 }   // namespace
@@ -68,4 +70,15 @@ OutputRouter::Output OutputRouter::route(const Inputs& in, uint64_t now)
     out.heard = {level(heard[0] + card), level(heard[1] + card)};
     out.held = {level(held[0] + card), level(held[1] + card)};
     return out;
+}
+
+OutputRouter::Inputs read_inputs(const ParallelPort& lpt1, const ParallelPort& lpt2, const SoundBlaster& sound_blaster)
+{
+    OutputRouter::Inputs in;
+    in.lpt[0] = lpt1.state();
+    in.lpt[1] = lpt2.state();
+    const SoundBlaster::State& card = sound_blaster.state();
+    in.sound_blaster = card.speaker ? card.level : 128;
+    in.sound_blaster_writes = card.levels_written;
+    return in;
 }

@@ -28,7 +28,9 @@
 #include <cstdint>
 
 #include "machine/devices/parallel_port.h"
-#include "machine/devices/timer_chip.h"
+#include "machine/rates.h"
+
+class SoundBlaster;
 
 // The levels of one tick, left and right; 128 is silence.
 struct TickSample {
@@ -39,7 +41,7 @@ struct TickSample {
 
 class OutputRouter {
 public:
-    static constexpr uint64_t kRecent = TimerChip::kInputHz / 10;   // 100 ms, in timer cycles
+    static constexpr uint64_t kRecent = rates::kTimerHz / 10;   // 100 ms, in timer cycles
 
     struct Inputs {
         ParallelPort::State lpt[2];
@@ -66,3 +68,7 @@ private:
     bool paired_ = false;
     uint64_t sound_blaster_writes_ = 0;
 };
+
+// What the router reads of the devices: the two parallel ports and the
+// Sound Blaster (speaker state applied).
+OutputRouter::Inputs read_inputs(const ParallelPort& lpt1, const ParallelPort& lpt2, const SoundBlaster& sound_blaster);

@@ -1,5 +1,6 @@
 #include "machine/devices/parallel_port.h"
 
+#include "machine/devices/level_listener.h"
 #include "machine/devices/port_bus.h"
 
 ParallelPort::ParallelPort(PortBus& bus, uint16_t base) : bus_(bus), base_(base) { attach(bus); }
@@ -13,15 +14,8 @@ void ParallelPort::attach(PortBus& bus)
         base_, base_ + 2, [this](uint16_t p) { return read(p); }, [this](uint16_t p, uint8_t v) { write(p, v); });
 }
 
-ParallelPort::State ParallelPort::state() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return s_;
-}
-
 uint8_t ParallelPort::read(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     switch (port - base_) {
     case 0: return s_.data;
     case 1: return kStatus;
@@ -31,13 +25,12 @@ uint8_t ParallelPort::read(uint16_t port)
 
 void ParallelPort::write(uint16_t port, uint8_t value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     switch (port - base_) {
     case 0:
         s_.data = value;
         ++s_.data_writes;
         break;
-    case 1: break;   // status is read-only
+    case 1: return;   // status is read-only
     default: {
         uint8_t rising = value & ~s_.control;
         for (int c = 0; c < 2; ++c)
@@ -49,4 +42,5 @@ void ParallelPort::write(uint16_t port, uint8_t value)
         break;
     }
     }
+    if (listener_) listener_->level_written();
 }

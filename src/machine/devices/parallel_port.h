@@ -8,10 +8,11 @@
 // goes high. Power-on: data and control 0, both latch channels 128 (silence).
 //
 // A base of 0 is a port that is not fitted: it claims no I/O ports.
+// Program thread only, as on the old machine.
 #pragma once
 #include <cstdint>
-#include <mutex>
 
+class LevelListener;
 class PortBus;
 
 class ParallelPort {
@@ -35,7 +36,9 @@ public:
 
     uint16_t base() const { return base_; }
     bool present() const { return base_ != 0; }
-    State state() const;
+    const State& state() const { return s_; }
+    // Told after every write to the data or control lines.
+    void set_listener(LevelListener* listener) { listener_ = listener; }
 
 private:
     uint8_t read(uint16_t port);
@@ -45,6 +48,6 @@ private:
     PortBus& bus_;
     uint16_t base_;
     int binding_ = -1;
-    mutable std::mutex mutex_;
+    LevelListener* listener_ = nullptr;
     State s_;
 };

@@ -7,7 +7,6 @@ PortBus::PortBus() : owner_(65536, -1) {}
 int PortBus::bind(uint16_t first, uint16_t last, Reader read, Writer write)
 {
     if (last < first) throw std::logic_error("port range is empty");
-    std::lock_guard<std::mutex> lock(mutex_);
     for (uint32_t p = first; p <= last; ++p)
         if (owner_[p] >= 0) throw std::logic_error("port already claimed");
     int handle = static_cast<int>(bindings_.size());
@@ -19,7 +18,6 @@ int PortBus::bind(uint16_t first, uint16_t last, Reader read, Writer write)
 
 void PortBus::unbind(int handle)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (handle < 0 || handle >= static_cast<int>(bindings_.size())) return;
     Binding& b = bindings_[handle];
     if (!b.live) return;
@@ -27,15 +25,10 @@ void PortBus::unbind(int handle)
     b = Binding{};
 }
 
-bool PortBus::claimed(uint16_t port) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return owner_[port] >= 0;
-}
+bool PortBus::claimed(uint16_t port) const { return owner_[port] >= 0; }
 
 uint8_t PortBus::in(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     uint8_t value = 0xFF;
     int16_t o = owner_[port];
     if (o >= 0 && bindings_[o].read) value = bindings_[o].read(port);
@@ -45,41 +38,23 @@ uint8_t PortBus::in(uint16_t port)
 
 void PortBus::out(uint16_t port, uint8_t value)
 {
-    Observer observer;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (tracing_) trace_.push_back({port, value, true});
-        int16_t o = owner_[port];
-        if (o >= 0 && bindings_[o].write) bindings_[o].write(port, value);
-        observer = observer_;
-    }
-    if (observer) observer(port);
-}
-
-void PortBus::set_write_observer(Observer observer)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    observer_ = std::move(observer);
+    if (tracing_) trace_.push_back({port, value, true});
+    int16_t o = owner_[port];
+    if (o >= 0 && bindings_[o].write) bindings_[o].write(port, value);
 }
 
 void PortBus::start_trace()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     trace_.clear();
     tracing_ = true;
 }
 
 std::vector<PortBus::Access> PortBus::stop_trace()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     tracing_ = false;
     std::vector<Access> out;
     out.swap(trace_);
     return out;
 }
 
-std::vector<PortBus::Access> PortBus::trace() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return trace_;
-}
+std::vector<PortBus::Access> PortBus::trace() const { return trace_; }

@@ -1,11 +1,10 @@
 // The I/O bus: inportb/outportb reach the device that claimed the port.
 // A port no device claims reads FFh and ignores writes, as on a PC bus
-// with nothing answering. Accesses may come from the program thread and
-// from a test's thread; the bus serialises them like a single CPU would.
+// with nothing answering. Program thread only, as on the old machine (a
+// test reads the trace while the program is parked).
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 class PortBus {
@@ -33,11 +32,6 @@ public:
     uint8_t in(uint16_t port);
     void out(uint16_t port, uint8_t value);
 
-    // Called after every write, once the device has taken it (the sound
-    // output listens here, to hear a level at the moment it is written).
-    using Observer = std::function<void(uint16_t port)>;
-    void set_write_observer(Observer observer);
-
     // Records every access, in order, until stop_trace().
     void start_trace();
     std::vector<Access> stop_trace();
@@ -50,10 +44,8 @@ private:
         Writer write;
         bool live = false;
     };
-    mutable std::mutex mutex_;
     std::vector<int16_t> owner_;   // per port: index into bindings_, -1 unclaimed
     std::vector<Binding> bindings_;
     bool tracing_ = false;
-    Observer observer_;
     std::vector<Access> trace_;
 };

@@ -1,5 +1,6 @@
 #include "machine/devices/sound_blaster.h"
 
+#include "machine/devices/level_listener.h"
 #include "machine/devices/port_bus.h"
 
 namespace {
@@ -18,21 +19,8 @@ void SoundBlaster::attach(PortBus& bus)
         base_, base_ + 0x0F, [this](uint16_t p) { return read(p); }, [this](uint16_t p, uint8_t v) { write(p, v); });
 }
 
-SoundBlaster::State SoundBlaster::state() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return s_;
-}
-
-uint8_t SoundBlaster::output() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return s_.speaker ? s_.level : 128;
-}
-
 uint8_t SoundBlaster::read(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     switch (port - base_) {
     case READ_DATA: {
         uint8_t v = data_waiting_ ? data_ : 0x00;
@@ -52,7 +40,6 @@ uint8_t SoundBlaster::read(uint16_t port)
 
 void SoundBlaster::write(uint16_t port, uint8_t value)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     switch (port - base_) {
     case RESET:
         if (value & 1) {
@@ -82,6 +69,7 @@ void SoundBlaster::write(uint16_t port, uint8_t value)
             s_.speaker = false;
         }
         break;
-    default: break;
+    default: return;
     }
+    if (listener_) listener_->level_written();
 }

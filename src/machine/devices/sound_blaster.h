@@ -11,10 +11,11 @@
 // always for a bounded time.
 //
 // A base of 0 is no card: it claims no I/O ports.
+// Program thread only, as on the old machine.
 #pragma once
 #include <cstdint>
-#include <mutex>
 
+class LevelListener;
 class PortBus;
 
 class SoundBlaster {
@@ -35,8 +36,10 @@ public:
 
     uint16_t base() const { return base_; }
     bool present() const { return base_ != 0; }
-    State state() const;
-    uint8_t output() const;   // what is heard: the level, or 128 while the speaker is off
+    const State& state() const { return s_; }
+    uint8_t output() const { return s_.speaker ? s_.level : 128; }   // what is heard
+    // Told after every write to the write port and every reset.
+    void set_listener(LevelListener* listener) { listener_ = listener; }
 
 private:
     uint8_t read(uint16_t port);
@@ -46,7 +49,7 @@ private:
     PortBus& bus_;
     uint16_t base_;
     int binding_ = -1;
-    mutable std::mutex mutex_;
+    LevelListener* listener_ = nullptr;
     State s_;
     bool reset_held_ = false;
     bool data_waiting_ = false;

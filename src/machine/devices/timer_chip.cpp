@@ -21,28 +21,18 @@ void TimerChip::attach(PortBus& bus)
 
 uint32_t TimerChip::divisor(int channel) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     const Channel& c = ch_[channel >= 0 && channel < 3 ? channel : 0];
     uint32_t n = c.bcd ? bcd_value(c.count) : c.count;
     if (n == 0) n = c.bcd ? 10000 : 65536;
     return n;
 }
 
-int TimerChip::mode(int channel) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return ch_[channel >= 0 && channel < 3 ? channel : 0].mode;
-}
+int TimerChip::mode(int channel) const { return ch_[channel >= 0 && channel < 3 ? channel : 0].mode; }
 
-void TimerChip::set_on_restart(std::function<void()> hook)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    on_restart_ = std::move(hook);
-}
+void TimerChip::set_on_restart(std::function<void()> hook) { on_restart_ = std::move(hook); }
 
 uint8_t TimerChip::read(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (port == 0x43) return 0xFF;
     Channel& c = ch_[port - 0x40];
     uint16_t value = c.latched ? c.latch : c.count;
@@ -69,7 +59,6 @@ void TimerChip::write(uint16_t port, uint8_t value)
 {
     std::function<void()> restart;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
         if (port == 0x43) {
             control(value);
             return;

@@ -12,16 +12,18 @@
 // the access mode.
 //
 // Power-on: every channel in mode 3 with count 0 (65,536: 18.2 Hz).
+// Program thread only, as on the old machine.
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <mutex>
+
+#include "machine/rates.h"
 
 class PortBus;
 
 class TimerChip {
 public:
-    static constexpr uint32_t kInputHz = 1193182;
+    static constexpr uint32_t kInputHz = rates::kTimerHz;
 
     explicit TimerChip(PortBus& bus);
     ~TimerChip();
@@ -32,7 +34,7 @@ public:
     int mode(int channel = 0) const;
     double rate(int channel = 0) const { return double(kInputHz) / divisor(channel); }
 
-    // Called (on the writing thread) when channel 0 is loaded with a count
+    // Called when channel 0 is loaded with a count
     // after a control word: the counter starts its period afresh then. A
     // count rewritten without a control word takes effect at the end of
     // the current period, so it calls nothing.
@@ -58,7 +60,6 @@ private:
 
     PortBus& bus_;
     int binding_ = -1;
-    mutable std::mutex mutex_;
     Channel ch_[3];
     std::function<void()> on_restart_;
 };

@@ -5,11 +5,15 @@
 #include <ctime>
 
 #include "machine/dos/dos_time.h"
+#include "machine/rates.h"
 
 namespace {
 constexpr long long DAY = 8640000;   // hundredths
 // Hundredths of a second after `ticks` ticks of 65,536 / 1,193,182 s.
-long long tick_hundredths(uint32_t ticks) { return static_cast<long long>(ticks) * 6553600 / 1193182; }
+long long tick_hundredths(uint32_t ticks)
+{
+    return static_cast<long long>(ticks) * 6553600 / static_cast<long long>(rates::kTimerHz);
+}
 }   // namespace
 
 DosTime::DosTime(Clock& clock, BiosData& bios) : clock_(clock), bios_(bios) { set_time_from_host(); }

@@ -1,11 +1,13 @@
 #include "machine/host/program_runner.h"
 
 #include "machine/halt.h"
+#include "machine/host/thread_names.h"
 
 void ProgramRunner::start(void (*program)(), std::function<void(int)> ended)
 {
     running_ = true;
     thread_ = std::thread([this, program, ended = std::move(ended)] {
+        name_this_thread(kProgramThread);
         int s = 1;
         try {
             program();

@@ -23,8 +23,13 @@ MachineConfig test_config(const std::string& start_dir)
 }
 
 struct ScriptHost::Impl {
-    explicit Impl(MachineConfig config) : machine((config.virtual_time = true, config)) {}
+    explicit Impl(MachineConfig config)
+        : machine((config.virtual_time = true, config)),
+          capture(machine.ticks, machine.sound, machine.lpt1, machine.lpt2, machine.sound_blaster)
+    {
+    }
     Machine machine;
+    TickCapture capture;
     ProgramRunner cpu;
     bool started = false;   // a program was started (it may have ended since)
     int buttons = 0;
@@ -181,8 +186,25 @@ int ScriptHost::exit_status() { return impl_->cpu.status(); }
 std::vector<TickLevels> ScriptHost::audio()
 {
     std::vector<TickLevels> out;
-    for (const auto& l : impl_->machine.ticks.capture()) out.push_back({l.left, l.right});
+    hold([] {});
+    for (const auto& l : impl_->capture.ticks()) out.push_back({l.left, l.right});
     return out;
 }
 
-void ScriptHost::clear_audio() { impl_->machine.ticks.clear_capture(); }
+void ScriptHost::clear_audio()
+{
+    hold([] {});
+    impl_->capture.clear();
+}
+
+void ScriptHost::record_sound_changes(bool on)
+{
+    hold([] {});
+    impl_->capture.record_changes(on);
+}
+
+std::vector<TickCapture::Change> ScriptHost::sound_changes()
+{
+    hold([] {});
+    return impl_->capture.changes();
+}

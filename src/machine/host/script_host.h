@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/host/tick_capture.h"
 #include "machine/machine.h"
 #include "machine/machine_config.h"
 
@@ -78,6 +79,10 @@ public:
     int exit_status();                 // -1 while running
     std::vector<TickLevels> audio();   // every tick since start or clear_audio()
     void clear_audio();
+    // Every level change that reached the sound, with its moment, from
+    // the call on (clear_audio() clears them too).
+    void record_sound_changes(bool on = true);
+    std::vector<TickCapture::Change> sound_changes();
 
 private:
     struct Impl;

@@ -6,10 +6,17 @@
 
 #include "machine/devices/audio_ring.h"
 #include "machine/host/alsa_messages.h"
+#include "machine/host/thread_names.h"
 
 namespace {
 void fill(void* user, Uint8* stream, int len)
 {
+    // The driver's thread that calls back, named once.
+    static thread_local bool named = false;
+    if (!named) {
+        named = true;
+        name_this_thread(kCardThread);
+    }
     static_cast<AudioRing*>(user)->pull(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 }   // namespace
@@ -29,6 +36,7 @@ bool SdlAudio::open()
     subsystem_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     const bool disk = driver && std::strcmp(driver, "disk") == 0;
+    to_file_ = disk;
     if (!driver || std::strcmp(driver, "dummy") == 0) {
         error_ =
             driver ? std::string("no sound card (audio driver ") + driver + ")" : "no sound card (no audio driver)";
@@ -43,11 +51,9 @@ bool SdlAudio::open()
     // in hand, enough for its client thread to be late on a busy host.
     // A file has no listener waiting: the disk driver takes 100 ms at a time
     // (its pace is exact at 4,800 frames), so that its thread and the
-    // program's wake ten times a second, and the timeline may lead it by
-    // two blocks, which keeps its sound whole when the program thread is
-    // held up on a loaded host.
+    // program's wake ten times a second (the card pace gives a file a
+    // lead of two blocks).
     want.samples = disk ? 4800 : 512;
-    if (disk) ring_.set_lead(AudioRing::kRate / 5);
     want.callback = fill;
     want.userdata = &ring_;
     SDL_AudioSpec have{};

@@ -1,6 +1,6 @@
 // The sound card: an SDL audio device at 48,000 Hz, 2 channels, signed
-// 16-bit, whose callback only drains the machine's ring (audio_ring.h):
-// it never waits on the program.
+// 16-bit, whose callback (on the card's thread, zeb:card) only drains the
+// machine's ring (audio_ring.h): it never waits on the program.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,11 +23,14 @@ public:
     bool is_open() const { return device_ != 0; }
     const std::string& error() const { return error_; }
     int buffer_frames() const { return buffer_frames_; }
+    // A card with no listener: SDL's disk driver, which writes a file.
+    bool to_file() const { return to_file_; }
 
 private:
     AudioRing& ring_;
     uint32_t device_ = 0;
     bool subsystem_ = false;
+    bool to_file_ = false;
     int buffer_frames_ = 0;
     std::string error_;
 };

@@ -17,6 +17,7 @@
 #include "machine/host/end_signals.h"
 #include "machine/host/key_map.h"
 #include "machine/host/program_runner.h"
+#include "machine/host/thread_names.h"
 #include "machine/host/window_picture.h"
 #include "machine/host/window_title.h"
 #include "machine/machine_impl.h"
@@ -245,6 +246,9 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     switch_on(&machine);
     name_kept_before(machine);
     machine.start_sound(true);
+    // Named once SDL, the graphics and the sound server's library have
+    // started the threads of their own that would take the name too.
+    name_this_thread(kWindowThread);
 
     // A signal asks the program to end (it keeps its work first); a second
     // one, when the program has not come to that yet, ends the editor at

@@ -1,0 +1,130 @@
+#include "machine/devices/sound_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "machine/clock.h"
+#include "machine/devices/audio_ring.h"
+#include "machine/devices/parallel_port.h"
+#include "machine/devices/sound_blaster.h"
+#include "machine/devices/timer_chip.h"
+#include "machine/rates.h"
+
+namespace {
+constexpr double kDcCutoff = 5.0;
+constexpr size_t kChunk = 1024;   // frames rendered at once
+// Below this the DC filter's output is taken as zero: a millionth of the
+// smallest step the frames can show.
+constexpr double kFadedOut = 1e-9;
+}   // namespace
+
+SoundStream::SoundStream(Clock& clock, const TimerChip& timer, ParallelPort& lpt1, ParallelPort& lpt2,
+                         SoundBlaster& sound_blaster)
+    : clock_(clock), timer_(timer), lpt1_(lpt1), lpt2_(lpt2), sound_blaster_(sound_blaster), left_(rates::kSoundHz),
+      right_(rates::kSoundHz)
+{
+    lpt1_.set_listener(this);
+    lpt2_.set_listener(this);
+    sound_blaster_.set_listener(this);
+}
+
+SoundStream::~SoundStream()
+{
+    lpt1_.set_listener(nullptr);
+    lpt2_.set_listener(nullptr);
+    sound_blaster_.set_listener(nullptr);
+}
+
+void SoundStream::on_change(std::function<void(uint64_t, TickSample)> observer) { on_change_ = std::move(observer); }
+
+void SoundStream::level_written()
+{
+    const uint64_t at = clock_.cycles();
+    OutputRouter::Output routed = router_.route(read_inputs(lpt1_, lpt2_, sound_blaster_), at);
+    const uint32_t divisor = timer_.divisor();
+    for (int c = 0; c < 2; ++c)
+        if (routed.updated[c]) {
+            // Half the rate of this channel's writes; a first write, or one
+            // after a long pause, counts as one per tick.
+            uint64_t interval = at - last_update_[c];
+            if (last_update_[c] == 0 || interval == 0 || interval > 4ull * divisor) interval = divisor;
+            cutoff_[c] = 0.5 * double(rates::kTimerHz) / double(interval);
+            last_update_[c] = at;
+        }
+    if (routed.held == level_) return;
+    level_ = routed.held;
+    if (on_change_) on_change_(at, routed.held);
+    if (!ring_) return;
+    render_to(at);
+    double frame = resampler_frame(at) + left_.reach();
+    left_.step(frame, routed.held.left - 128, cutoff_[0]);
+    right_.step(frame, routed.held.right - 128, cutoff_[1]);
+}
+
+double SoundStream::resampler_frame(uint64_t at) const
+{
+    uint64_t since = at > ring_cycle_base_ ? at - ring_cycle_base_ : 0;
+    return double(ring_frame_base_) + double(since) * rates::kSoundHz / double(rates::kTimerHz);
+}
+
+uint64_t SoundStream::cycle_of_frame(uint64_t frame) const { return ring_cycle_base_ + rates::cycles_of(frame); }
+
+uint64_t SoundStream::frame_at_cycle(uint64_t cycles) const
+{
+    return rates::frames_in(cycles > ring_cycle_base_ ? cycles - ring_cycle_base_ : 0);
+}
+
+void SoundStream::render_to(uint64_t at)
+{
+    if (!ring_) return;
+    int64_t end = ring_frame_base_ + static_cast<int64_t>(frame_at_cycle(at));
+    static const double pole = std::exp(-2 * std::numbers::pi * kDcCutoff / rates::kSoundHz);
+    while (left_.position() < end) {
+        int n = static_cast<int>(std::min<int64_t>(end - left_.position(), kChunk));
+        mix_.resize(2 * static_cast<size_t>(n));
+        frames_.resize(2 * static_cast<size_t>(n));
+        if (silent()) {
+            // A held level whose DC has faded out: zeros, until the next step.
+            std::fill(frames_.begin(), frames_.end(), int16_t{0});
+            left_.skip(n);
+            right_.skip(n);
+            ring_->push(frames_.data(), static_cast<size_t>(n));
+            continue;
+        }
+        left_.read(mix_.data(), n, 2);
+        right_.read(mix_.data() + 1, n, 2);
+        for (int i = 0; i < 2 * n; ++i) {
+            int c = i & 1;
+            double x = mix_[i];
+            double y = x - dc_in_[c] + pole * dc_out_[c];
+            if (std::abs(y) < kFadedOut) y = 0.0;   // so that a held level ends in exact silence
+            dc_in_[c] = x;
+            dc_out_[c] = y;
+            frames_[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
+        }
+        ring_->push(frames_.data(), static_cast<size_t>(n));
+    }
+}
+
+bool SoundStream::silent() const
+{
+    return left_.settled() && right_.settled() && dc_out_[0] == 0.0 && dc_out_[1] == 0.0 &&
+           dc_in_[0] == double(static_cast<float>(left_.level())) &&
+           dc_in_[1] == double(static_cast<float>(right_.level()));
+}
+
+void SoundStream::attach(AudioRing* ring)
+{
+    ring_ = ring;
+    ring_cycle_base_ = clock_.cycles();
+    ring_frame_base_ = left_.position();
+    if (ring_) {
+        // The stream starts from the level the devices hold now.
+        OutputRouter::Output routed = router_.route(read_inputs(lpt1_, lpt2_, sound_blaster_), ring_cycle_base_);
+        level_ = routed.held;
+        double frame = resampler_frame(ring_cycle_base_) + left_.reach();
+        left_.step(frame, routed.held.left - 128, cutoff_[0]);
+        right_.step(frame, routed.held.right - 128, cutoff_[1]);
+    }
+}
