@@ -39,9 +39,9 @@ void wait_five_seconds(AudioRing* ring, Mark mark)
     // the host clock stands in for the card. Measure from when the card
     // has taken a steady 100 ms a time, three times running.
     for (int steady = 0, tries = 0; ring && steady < 3 && tries < 100; ++tries) {
-        const uint64_t before = ring->consumed();
+        const uint64_t before = ring->position();
         dos::delay(100);
-        steady = ring->consumed() - before >= AudioRing::kRate / 10 * 9 / 10 ? steady + 1 : 0;
+        steady = ring->position() - before >= AudioRing::kRate / 10 * 9 / 10 ? steady + 1 : 0;
     }
     outportb(0x43, 0x34);
     outportb(0x40, static_cast<uint8_t>(bench_divisor & 0xFF));

@@ -37,7 +37,8 @@ RULES = {
     "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
                     "machine/safe_text", "machine/rates.h"],
     "machine/desktop": ["machine/machine.h"],
-    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h", "machine/host/thread_names.h"],
+    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h", "machine/host/thread_names.h",
+                               "machine/pace/sound_card.h"],
     "machine/host/alsa_messages": [],
     "machine/host/program_runner": ["machine/halt.h", "machine/host/thread_names.h"],
     # The scripted host's record of the sound, read off the devices.

@@ -49,12 +49,14 @@ struct Result {
     double host_seconds = 0;
     double host_start = 0;   // since main() began
     uint64_t ticks = 0;
+    int lead = 0;   // the card pace's playing lead at the end, frames
 };
 
 std::vector<uint8_t> sample_block(BLOCK_SIZE, 128);
 const Device* device = nullptr;
 Result result;
 double host_begin = 0;
+const char* machine_card_priority = "-";
 
 double host_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -86,13 +88,19 @@ void program()
     AudioRing* ring = m.sound_ring();
     // A sound server may take a while to start a new stream (a null sink
     // first plays out the long latency it had with no stream): play only
-    // once the card has taken a steady 100 ms worth of frames, twice over.
+    // once the card has asked for a steady 100 ms worth of frames, twice
+    // over. The user's click on "Play sample" is input, which keeps the
+    // card from resting meanwhile.
+    m.card_pace()->input();
     dos::delay(kSettleMs);
     for (int steady = 0, tries = 0; steady < 2 && tries < 100; ++tries) {
-        const uint64_t before = ring->consumed();
+        m.card_pace()->input();
+        const uint64_t before = ring->pulls();
         dos::delay(100);
-        steady = ring->consumed() - before >= AudioRing::kRate / 10 * 9 / 10 ? steady + 1 : 0;
+        const uint64_t asked = (ring->pulls() - before) * static_cast<uint64_t>(ring->block());
+        steady = asked >= AudioRing::kRate / 10 * 9 / 10 ? steady + 1 : 0;
     }
+    m.card_pace()->input();
     ring->reset_stats();
     const uint64_t ticks0 = m.ticks.ticks();
     const double machine0 = m.clock.now();
@@ -103,6 +111,7 @@ void program()
     result.machine_seconds = m.clock.now() - machine0;
     result.ticks = m.ticks.ticks() - ticks0;
     result.ring = ring->stats();
+    result.lead = m.card_pace()->lead();
     result.played = true;
 
     dos::delay(kSettleMs);   // the tail of the sound reaches the card
@@ -181,7 +190,7 @@ int main(int argc, char** argv)
     }
     cpu.join();
     const int halt_status = status.get();
-    machine.stop_sound();
+    machine_card_priority = machine.card_priority();
     switch_on(nullptr);
 
     if (!result.played) {
@@ -190,6 +199,12 @@ int main(int argc, char** argv)
         return 3;
     }
     const AudioRing::Stats& s = result.ring;
+    auto nospace = [](const char* text) {
+        std::string t(text);
+        for (char& c : t)
+            if (c == ' ') c = '_';
+        return t;
+    };
     const double expected = double(length) * kTimerSpeed / Clock::kHz;
     std::printf("playback: %.3f s after start; %u samples, machine time %.4f s (expected %.4f s), host time %.4f s, "
                 "%llu ticks\n",
@@ -201,14 +216,23 @@ int main(int argc, char** argv)
     std::printf("ring: %llu dropouts, %llu frames bridged (%.2f ms), %llu frames overflowed\n",
                 static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
                 1000.0 * double(s.bridged) / AudioRing::kRate, static_cast<unsigned long long>(s.overflowed));
-    std::printf("ring lead at the callbacks: mean %.2f ms, worst (most) %.2f ms, least %.2f ms\n", s.lead_mean_ms,
-                s.lead_worst_ms, s.lead_least_ms);
+    std::printf("ring lead at the callbacks: mean %.2f ms, worst (most) %.2f ms, least %.2f ms; playing lead at the "
+                "end %.1f ms; silence made up %llu frames\n",
+                s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms, 1000.0 * result.lead / AudioRing::kRate,
+                static_cast<unsigned long long>(s.made_up));
+    std::printf("priorities: card thread %s, program thread %s\n", machine_card_priority,
+                machine.card_pace()->feeder_priority());
     // One line for scripts.
     std::printf("stats device=%s machine_s=%.4f host_s=%.4f ticks=%llu callbacks=%llu block=%d dropouts=%llu "
-                "bridged=%llu overflowed=%llu lead_mean_ms=%.2f lead_worst_ms=%.2f lead_least_ms=%.2f\n",
+                "bridged=%llu overflowed=%llu lead_mean_ms=%.2f lead_worst_ms=%.2f lead_least_ms=%.2f lead_end_ms=%.1f "
+                "card_priority=%s feeder_priority=%s\n",
                 device->name, result.machine_seconds, result.host_seconds,
                 static_cast<unsigned long long>(result.ticks), static_cast<unsigned long long>(s.callbacks), s.block,
                 static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
-                static_cast<unsigned long long>(s.overflowed), s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms);
+                static_cast<unsigned long long>(s.overflowed), s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms,
+                1000.0 * result.lead / AudioRing::kRate, nospace(machine_card_priority).c_str(),
+                nospace(machine.card_pace()->feeder_priority()).c_str());
+    machine.stop_sound();
+    switch_on(nullptr);
     return 0;
 }

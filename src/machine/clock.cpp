@@ -81,6 +81,7 @@ void Clock::block_locked(std::unique_lock<std::mutex>& lock, uint64_t need, unsi
 uint64_t Clock::catch_up(uint64_t target)
 {
     if (!powered_) throw MachineHalt{1};
+    pace_.load(std::memory_order_acquire)->tend();
     target = std::min(target, horizon());
     if (target > cycles()) {
         if (runner_)
@@ -112,11 +113,16 @@ void Clock::sleep_to(uint64_t end, unsigned long seen)
         std::unique_lock<std::mutex> lock(mutex_);
         if (!powered_) throw MachineHalt{1};
         if (cycles() >= end || wake_count_ != seen) return;
-        if (horizon() > cycles()) continue;   // moved on meanwhile
-        // A real pace: wait for a whole batch, whatever this sleep needs,
-        // so that the next short sleeps find the horizon ahead.
+        // A real pace: wait for at least a whole batch, whatever this sleep
+        // needs, so that the next short sleeps find the horizon ahead; a
+        // pace that needs no feeding lets a longer sleep be one.
         uint64_t need = end;
-        if (!script()) need = cycles() + batch();
+        if (!script()) {
+            const TimelinePace* pace = pace_.load(std::memory_order_acquire);
+            need = cycles() + batch();
+            if (!pace->wants_batches()) need = std::max(need, end);
+        }
+        if (script() ? horizon() > cycles() : horizon() >= need) continue;   // moved on meanwhile
         block_locked(lock, need, seen, true);
     }
 }

@@ -39,6 +39,10 @@ Machine::Machine(const MachineConfig& cfg)
 {
     keyboard.on_wait([this] { take_end_request(); });
     ticks.set_on_tick([this] { bios.tick(); });
+    // While nothing changes on the screen and no program handler holds
+    // the timer, a mouse poll on a real pace waits for input in one sleep.
+    mouse.set_rest_check(
+        [this] { return clock.pace() != Clock::Pace::script && !moving_ && picture_hook_ && !program_handler(); });
     clock.set_runner([this](uint64_t target) {
         ticks.run_until(target);
         sound.render_to(clock.cycles());
@@ -58,9 +62,26 @@ Machine::~Machine()
     stop_sound();
 }
 
-void Machine::host_mouse_motion(int x, int y) { mouse.host_motion(x, y); }
-void Machine::host_mouse_buttons(int buttons) { mouse.host_buttons(buttons); }
-void Machine::host_key(int ascii, int scan) { keyboard.host_key(ascii, scan); }
+// Input may lead to sound: a resting sound card is started at once.
+void Machine::host_input()
+{
+    if (CardPace* pace = card_pace_for_input_.load(std::memory_order_acquire)) pace->input();
+}
+void Machine::host_mouse_motion(int x, int y)
+{
+    host_input();
+    mouse.host_motion(x, y);
+}
+void Machine::host_mouse_buttons(int buttons)
+{
+    host_input();
+    mouse.host_buttons(buttons);
+}
+void Machine::host_key(int ascii, int scan)
+{
+    host_input();
+    keyboard.host_key(ascii, scan);
+}
 void Machine::host_shift(bool left, bool right) { keyboard.host_shift(left, right); }
 void Machine::on_mouse_warp(std::function<void(int, int)> warp) { mouse.on_warp(std::move(warp)); }
 
@@ -84,9 +105,10 @@ void Machine::start_sound(bool use_sound_card)
     sound.attach(ring_.get());
     sound_card_ = std::make_unique<SdlAudio>(*ring_);
     if (sound_card_->open()) {
-        card_pace_ =
-            std::make_unique<CardPace>(*ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead);
+        card_pace_ = std::make_unique<CardPace>(
+            *ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead, sound_card_.get());
         clock.use_pace(card_pace_.get());
+        card_pace_for_input_.store(card_pace_.get(), std::memory_order_release);
         return;
     }
     std::fprintf(stderr, "zeb: %s; playing silently\n", safe_text(sound_card_->error()).c_str());
@@ -97,6 +119,7 @@ void Machine::start_sound(bool use_sound_card)
 
 void Machine::stop_sound()
 {
+    card_pace_for_input_.store(nullptr, std::memory_order_release);
     if (sound_card_) {
         sound_card_->close();
         sound_card_.reset();
@@ -106,6 +129,8 @@ void Machine::stop_sound()
     card_pace_.reset();
     ring_.reset();
 }
+
+const char* Machine::card_priority() const { return sound_card_ ? sound_card_->thread_priority() : "-"; }
 
 void Machine::switch_off() { clock.power_off(); }
 

@@ -111,6 +111,7 @@ public:
     void stop_sound();
     AudioRing* sound_ring() { return ring_.get(); }
     CardPace* card_pace() { return card_pace_.get(); }
+    const char* card_priority() const;   // what the system granted the card's thread
     void switch_off();   // ends every wait of the program thread
     // Any thread: the desktop asks the program to end (see desktop::on_end);
     // a program asleep in a wait wakes to take it.
@@ -152,6 +153,8 @@ public:
 private:
     bool program_handler() const;
     void check_picture();
+    void host_input();
+    std::atomic<CardPace*> card_pace_for_input_{nullptr};
     bool moving_ = false;
     uint64_t moved_at_ = 0;
     std::function<void()> picture_hook_;

@@ -352,7 +352,7 @@ TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
 TEST(CardPace, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
 {
     Rig rig;
-    CardPace pace(rig.ring, rig.sound, 480, CardPace::Timing::callbacks_only);
+    CardPace pace(rig.ring, rig.sound, 480, nullptr, CardPace::Timing::callbacks_only);
     EXPECT_EQ(pace.kind(), CardPace::Kind::card);
     EXPECT_EQ(pace.allowed(), rig.ring.consumed() + 480);
     std::vector<int16_t> some(2 * 300, 7);

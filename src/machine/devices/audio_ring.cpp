@@ -34,8 +34,27 @@ void AudioRing::push(const int16_t* frames, size_t count)
 
 uint64_t AudioRing::position() const
 {
-    return read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed);
+    return read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed) +
+           made_up_.load(std::memory_order_acquire);
 }
+
+uint64_t AudioRing::producer_position() const
+{
+    return written_.load(std::memory_order_relaxed) + dropped_.load(std::memory_order_relaxed) +
+           skipped_.load(std::memory_order_relaxed);
+}
+
+void AudioRing::mark_silent() { silent_.store(true, std::memory_order_release); }
+
+void AudioRing::sound_begins()
+{
+    if (!silent_.load(std::memory_order_relaxed)) return;
+    sound_from_.store(written_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    fresh_.store(true, std::memory_order_relaxed);
+    silent_.store(false, std::memory_order_seq_cst);
+}
+
+uint64_t AudioRing::low_water() { return low_water_.exchange(~0ull, std::memory_order_acq_rel); }
 
 void AudioRing::pull(int16_t* out, int frames)
 {
@@ -49,25 +68,54 @@ void AudioRing::pull(int16_t* out, int frames)
         out[2 * i] = buffer_[2 * at];
         out[2 * i + 1] = buffer_[2 * at + 1];
     }
-    if (n > 0) {
-        last_[0] = out[2 * n - 2];
-        last_[1] = out[2 * n - 1];
+    const size_t missing = static_cast<size_t>(frames) - n;
+    const bool silent = silent_.load(std::memory_order_seq_cst);
+    const bool starting =
+        !silent && fresh_.load(std::memory_order_relaxed) && r <= sound_from_.load(std::memory_order_relaxed);
+    bool gap = false;
+    if (missing > 0 && silent) {
+        // Silence from here on: made up as silence.
+        std::fill(out + 2 * n, out + 2 * frames, int16_t{0});
+        last_[0] = last_[1] = 0;
+    } else if (missing > 0 && starting) {
+        // A sound's start after silence: heard whole, `missing` frames later.
+        std::copy_backward(out, out + 2 * n, out + 2 * frames);
+        std::fill(out, out + 2 * missing, int16_t{0});
+        if (n > 0) {
+            last_[0] = out[2 * frames - 2];
+            last_[1] = out[2 * frames - 1];
+        }
+    } else {
+        if (n > 0) {
+            last_[0] = out[2 * n - 2];
+            last_[1] = out[2 * n - 1];
+        }
+        for (size_t i = n; i < static_cast<size_t>(frames); ++i) {
+            out[2 * i] = last_[0];
+            out[2 * i + 1] = last_[1];
+        }
+        gap = missing > 0;
     }
-    for (size_t i = n; i < static_cast<size_t>(frames); ++i) {
-        out[2 * i] = last_[0];
-        out[2 * i + 1] = last_[1];
+    if (missing > 0 && !gap) {
+        made_up_.fetch_add(missing, std::memory_order_acq_rel);
+        silence_.fetch_add(missing, std::memory_order_relaxed);
     }
     read_.store(r + n, std::memory_order_release);
-    position_at_pull_.store(r + n + dropped_.load(std::memory_order_relaxed), std::memory_order_release);
+    position_at_pull_.store(r + n + dropped_.load(std::memory_order_relaxed) + made_up_.load(std::memory_order_relaxed),
+                            std::memory_order_release);
     last_pull_ns_.store(host_ns(), std::memory_order_release);
     block_.store(frames, std::memory_order_relaxed);
+    pulls_.fetch_add(1, std::memory_order_release);
 
     callbacks_.fetch_add(1, std::memory_order_relaxed);
     frames_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
-    if (n < static_cast<size_t>(frames)) {
+    if (gap) {
         dropouts_.fetch_add(1, std::memory_order_relaxed);
-        bridged_.fetch_add(static_cast<uint64_t>(frames) - n, std::memory_order_relaxed);
+        bridged_.fetch_add(missing, std::memory_order_relaxed);
     }
+    // How close a playing sound came to a gap (not its start, nor silence).
+    if (!silent && !starting && held < low_water_.load(std::memory_order_relaxed))
+        low_water_.store(held, std::memory_order_relaxed);
     lead_sum_.fetch_add(held, std::memory_order_relaxed);
     if (held > lead_max_.load(std::memory_order_relaxed)) lead_max_.store(held, std::memory_order_relaxed);
     if (held < lead_min_.load(std::memory_order_relaxed)) lead_min_.store(held, std::memory_order_relaxed);
@@ -81,6 +129,7 @@ AudioRing::Stats AudioRing::stats() const
     s.dropouts = dropouts_.load(std::memory_order_relaxed);
     s.bridged = bridged_.load(std::memory_order_relaxed);
     s.overflowed = overflowed_.load(std::memory_order_relaxed);
+    s.made_up = silence_.load(std::memory_order_relaxed);
     s.block = block_.load(std::memory_order_relaxed);
     const double ms = 1000.0 / kRate;
     if (s.callbacks) {
@@ -93,7 +142,7 @@ AudioRing::Stats AudioRing::stats() const
 
 void AudioRing::reset_stats()
 {
-    for (auto* a : {&callbacks_, &frames_, &dropouts_, &bridged_, &overflowed_, &lead_sum_, &lead_max_})
+    for (auto* a : {&callbacks_, &frames_, &dropouts_, &bridged_, &overflowed_, &silence_, &lead_sum_, &lead_max_})
         a->store(0, std::memory_order_relaxed);
     lead_min_.store(~0ull, std::memory_order_relaxed);
 }

@@ -85,13 +85,19 @@ void SoundStream::render_to(uint64_t at)
         mix_.resize(2 * static_cast<size_t>(n));
         frames_.resize(2 * static_cast<size_t>(n));
         if (silent()) {
-            // A held level whose DC has faded out: zeros, until the next step.
+            // A held level whose DC has faded out: zeros, until the next
+            // step, less those the card has already made up.
+            const uint64_t card = ring_->position(), mine = ring_->producer_position();
+            const int skip = card > mine ? static_cast<int>(std::min<uint64_t>(card - mine, uint64_t(n))) : 0;
             std::fill(frames_.begin(), frames_.end(), int16_t{0});
             left_.skip(n);
             right_.skip(n);
-            ring_->push(frames_.data(), static_cast<size_t>(n));
+            ring_->skip(static_cast<uint64_t>(skip));
+            ring_->push(frames_.data(), static_cast<size_t>(n - skip));
+            ring_->mark_silent();
             continue;
         }
+        ring_->sound_begins();
         left_.read(mix_.data(), n, 2);
         right_.read(mix_.data() + 1, n, 2);
         for (int i = 0; i < 2 * n; ++i) {

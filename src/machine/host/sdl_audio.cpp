@@ -1,7 +1,11 @@
 #include "machine/host/sdl_audio.h"
 
 #include <SDL2/SDL.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "machine/devices/audio_ring.h"
@@ -9,17 +13,34 @@
 #include "machine/host/thread_names.h"
 
 namespace {
-void fill(void* user, Uint8* stream, int len)
+// The callback's thread must run the moment the server asks, whatever else
+// the host is busy with, as a sound server's clients do through rtkit: a
+// real-time priority where the system grants it, else a raised one.
+constexpr int kCardRealTime = 10;
+constexpr int kCardNice = -11;
+const char* raise_this_thread()
 {
-    // The driver's thread that calls back, named once.
-    static thread_local bool named = false;
-    if (!named) {
-        named = true;
-        name_this_thread(kCardThread);
-    }
-    static_cast<AudioRing*>(user)->pull(reinterpret_cast<int16_t*>(stream), len / 4);
+    sched_param param{};
+    param.sched_priority = kCardRealTime;
+    if (std::getenv("ZEB_NO_RT") == nullptr && sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0)
+        return "fifo 10";
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kCardNice) == 0) return "nice -11";
+    return "normal";
 }
 }   // namespace
+
+void SdlAudio::fill(void* user, uint8_t* stream, int len)
+{
+    // The driver's thread that calls back, named and raised once.
+    static thread_local bool first = true;
+    auto* self = static_cast<SdlAudio*>(user);
+    if (first) {
+        first = false;
+        name_this_thread(kCardThread);
+        self->priority_.store(raise_this_thread(), std::memory_order_release);
+    }
+    self->ring_.pull(reinterpret_cast<int16_t*>(stream), len / 4);
+}
 
 SdlAudio::SdlAudio(AudioRing& ring) : ring_(ring) {}
 
@@ -35,14 +56,23 @@ bool SdlAudio::open()
     }
     subsystem_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
-    const bool disk = driver && std::strcmp(driver, "disk") == 0;
-    to_file_ = disk;
+    to_file_ = driver && std::strcmp(driver, "disk") == 0;
     if (!driver || std::strcmp(driver, "dummy") == 0) {
         error_ =
             driver ? std::string("no sound card (audio driver ") + driver + ")" : "no sound card (no audio driver)";
         close();
         return false;
     }
+    if (!start()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SdlAudio::start()
+{
+    if (device_) return true;
     SDL_AudioSpec want{};
     want.freq = AudioRing::kRate;
     want.format = AUDIO_S16SYS;
@@ -53,16 +83,15 @@ bool SdlAudio::open()
     // (its pace is exact at 4,800 frames), so that its thread and the
     // program's wake ten times a second (the card pace gives a file a
     // lead of two blocks).
-    want.samples = disk ? 4800 : 512;
+    want.samples = to_file_ ? 4800 : 512;
     want.callback = fill;
-    want.userdata = &ring_;
+    want.userdata = this;
     SDL_AudioSpec have{};
     // SDL converts to whatever the card takes, so the callback always gets
     // the format asked for.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         error_ = std::string("no sound card (") + SDL_GetError() + ")";
-        close();
         return false;
     }
     buffer_frames_ = have.samples;
@@ -70,12 +99,17 @@ bool SdlAudio::open()
     return true;
 }
 
-void SdlAudio::close()
+void SdlAudio::stop()
 {
     if (device_) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
+}
+
+void SdlAudio::close()
+{
+    stop();
     if (subsystem_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;

@@ -1,36 +1,48 @@
 // The sound card: an SDL audio device at 48,000 Hz, 2 channels, signed
 // 16-bit, whose callback (on the card's thread, zeb:card) only drains the
-// machine's ring (audio_ring.h): it never waits on the program.
+// machine's ring (audio_ring.h): it never waits on the program. The card
+// pace starts and stops the device (pace/sound_card.h).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
+#include "machine/pace/sound_card.h"
+
 class AudioRing;
 
-class SdlAudio {
+class SdlAudio final : public SoundCard {
 public:
     explicit SdlAudio(AudioRing& ring);
     ~SdlAudio();   // close()
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Opens the device and starts it. False when there is no sound card
-    // (no device, or only SDL's dummy driver, which keeps no time): the
-    // machine then keeps time by the host clock. SDL's disk driver counts
-    // as a card. error() tells why.
+    // Opens SDL's audio and starts the device. False when there is no
+    // sound card (no device, or only SDL's dummy driver, which keeps no
+    // time): the machine then keeps time by the host clock. SDL's disk
+    // driver counts as a card. error() tells why.
     bool open();
     void close();
+    bool start() override;
+    void stop() override;
     bool is_open() const { return device_ != 0; }
     const std::string& error() const { return error_; }
     int buffer_frames() const { return buffer_frames_; }
     // A card with no listener: SDL's disk driver, which writes a file.
     bool to_file() const { return to_file_; }
+    // What the system granted the card's thread: "fifo 10", "nice -11" or
+    // "normal" ("-" before the first callback).
+    const char* thread_priority() const { return priority_.load(std::memory_order_acquire); }
 
 private:
+    static void fill(void* user, uint8_t* stream, int len);
+
     AudioRing& ring_;
     uint32_t device_ = 0;
     bool subsystem_ = false;
     bool to_file_ = false;
     int buffer_frames_ = 0;
     std::string error_;
+    std::atomic<const char*> priority_{"-"};
 };

@@ -85,7 +85,7 @@ mouse::Status Mouse::status()
         if (!activity_.quiet_poll(keys)) continue;   // a key arrived just now
         if (!waiting) {
             waiting = true;
-            wait_end = now + poll_wait;
+            wait_end = !held && rest_check_ && rest_check_() ? TimelinePace::kNever : now + poll_wait;
         }
         // One sleep until the answer is due: the end of the wait, or the
         // next repeat moment while a button is held; input ends it sooner.

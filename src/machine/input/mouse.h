@@ -7,9 +7,11 @@
 //
 // Pacing of function 3: it answers at once when anything changed since the
 // last read (position, buttons, a key arrived). Otherwise it waits, in one
-// sleep that input ends at once: 1 ms while no button is held; while a
-// button is held, until the next repeat moment (400 ms after the press,
-// then every 50 ms).
+// sleep that input ends at once: 1 ms while no button is held, or, while
+// the machine rests (the rest check: a real pace, a still picture, no
+// program handler on the timer), until input comes; while a button is
+// held, until the next repeat moment (400 ms after the press, then every
+// 50 ms).
 // A click thus acts once, a held button repeats like a key, and drags stay
 // immediate. A press and release that both fall between two reads are
 // still reported: the press once, then the release.
@@ -48,6 +50,8 @@ public:
     // reset, a range that pulls it in), so that the host pointer may follow.
     // Host motion outside the ranges never calls it.
     void on_warp(std::function<void(int x, int y)> hook);
+    // Program thread: whether a quiet poll may wait for input alone.
+    void set_rest_check(std::function<bool()> check) { rest_check_ = std::move(check); }
 
     // The driver's own cursor, for the host to draw over the picture.
     struct Cursor {
@@ -81,6 +85,7 @@ private:
     const int max_y_;
     mutable std::mutex mutex_;
     std::function<void(int, int)> warp_hook_;
+    std::function<bool()> rest_check_;
     int x_ = 0, y_ = 0;   // the program's pointer, inside the ranges
     int min_x_ = 0, max_x_ = 639, min_y_ = 0, range_max_y_ = 479;
     int buttons_ = 0;     // held now

@@ -23,7 +23,7 @@ uint64_t HostPace::horizon() const
 
 double HostPace::host_wait(uint64_t need) const
 {
-    if (need == ~0ull) return kUntilWoken;
+    if (need >= kNever) return kUntilWoken;
     const uint64_t h = horizon();
     return need > h ? double(need - h) / double(rates::kTimerHz) : 0.0;
 }

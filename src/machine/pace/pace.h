@@ -12,6 +12,8 @@ public:
     // A wait with no bound of its own: until the program is woken (input,
     // a change of pace, power-off).
     static constexpr double kUntilWoken = std::numeric_limits<double>::infinity();
+    // A moment never reached: a wait for it lasts until the program is woken.
+    static constexpr uint64_t kNever = ~0ull >> 1;
 
     virtual ~TimelinePace() = default;
 
@@ -29,4 +31,10 @@ public:
     virtual uint64_t batch() const = 0;
     // The pace comes in force with the timeline at `present`.
     virtual void begin(uint64_t present) = 0;
+    // True while the pace needs the program thread back every batch (a
+    // sound card playing sound from the ring); false when a sleep may last
+    // as long as the program asked.
+    virtual bool wants_batches() const { return false; }
+    // Program thread, before the timeline moves: the pace's own upkeep.
+    virtual void tend() {}
 };
