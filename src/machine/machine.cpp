@@ -105,8 +105,9 @@ void Machine::start_sound(bool use_sound_card)
     sound.attach(ring_.get());
     sound_card_ = std::make_unique<SdlAudio>(*ring_);
     if (sound_card_->open()) {
-        card_pace_ = std::make_unique<CardPace>(
-            *ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead, sound_card_.get());
+        card_pace_ =
+            std::make_unique<CardPace>(*ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead,
+                                       sound_card_->to_file() ? nullptr : sound_card_.get());
         clock.use_pace(card_pace_.get());
         card_pace_for_input_.store(card_pace_.get(), std::memory_order_release);
         return;

@@ -61,6 +61,14 @@ void AudioRing::pull(int16_t* out, int frames)
     if (frames <= 0) return;
     uint64_t r = read_.load(std::memory_order_relaxed);
     uint64_t w = written_.load(std::memory_order_acquire);
+    const bool silent = silent_.load(std::memory_order_seq_cst);
+    const bool fresh = !silent && fresh_.load(std::memory_order_relaxed);
+    const uint64_t sound_from = sound_from_.load(std::memory_order_relaxed);
+    if (fresh && r < sound_from) {
+        // The silence queued before a sound's start is passed over: the
+        // sound begins with this block, as soon as it can be heard.
+        r = std::min(sound_from, w);
+    }
     uint64_t held = w - r;
     size_t n = static_cast<size_t>(std::min<uint64_t>(held, static_cast<uint64_t>(frames)));
     for (size_t i = 0; i < n; ++i) {
@@ -69,9 +77,7 @@ void AudioRing::pull(int16_t* out, int frames)
         out[2 * i + 1] = buffer_[2 * at + 1];
     }
     const size_t missing = static_cast<size_t>(frames) - n;
-    const bool silent = silent_.load(std::memory_order_seq_cst);
-    const bool starting =
-        !silent && fresh_.load(std::memory_order_relaxed) && r <= sound_from_.load(std::memory_order_relaxed);
+    const bool starting = fresh && r <= sound_from;
     bool gap = false;
     if (missing > 0 && silent) {
         // Silence from here on: made up as silence.

@@ -33,7 +33,8 @@ double CardPace::stalled_for() const
     return since > stall ? since - stall : 0.0;
 }
 
-bool CardPace::sounding() const { return !ring_.marked_silent(); }
+// A card with no listener (a file) leads by the whole lead, silent or not.
+bool CardPace::sounding() const { return card_ == nullptr || !ring_.marked_silent(); }
 
 uint64_t CardPace::resting_position() const
 {
@@ -51,9 +52,6 @@ uint64_t CardPace::estimated_position() const
     }
     ring_.hold_at_most(0);
     const uint64_t position = ring_.position();
-    // Silent: the card is where it has played to; its next block takes
-    // what comes next.
-    if (!sounding()) return position;
     const int64_t last = ring_.last_pull_ns();
     if (last == 0 || timing_ == Timing::callbacks_only) return position;
     const double since = double(AudioRing::host_ns() - last) * 1e-9;
@@ -113,7 +111,7 @@ const char* raise_this_thread()
 
 void CardPace::tend()
 {
-    if (!raised_ && card_ != nullptr && timing_ == Timing::host_clock) {
+    if (!raised_ && timing_ == Timing::host_clock) {
         raised_ = true;
         feeder_priority_.store(raise_this_thread(), std::memory_order_release);
     }
@@ -131,8 +129,10 @@ void CardPace::tend()
     // sound played: a longer lead from now on.
     const AudioRing::Stats stats = ring_.stats();
     const uint64_t low = ring_.low_water();
-    if (sounding() && (stats.dropouts > dropouts_seen_ || (low != ~0ull && low < uint64_t(ring_.block()) / 2)))
-        lead_.store(std::min(lead() + std::max(ring_.block(), 1), kMaxLead), std::memory_order_relaxed);
+    if (!ring_.marked_silent() &&
+        (stats.dropouts > dropouts_seen_ || (low != ~0ull && low < uint64_t(ring_.block()) / 2)))
+        lead_.store(std::min(lead() + std::max(ring_.block(), 1), std::max(kMaxLead, base_lead_)),
+                    std::memory_order_relaxed);
     dropouts_seen_ = stats.dropouts;
 
     if (card_ == nullptr || timing_ == Timing::callbacks_only) return;

@@ -5,10 +5,11 @@
 // most one block past its last callback, so that the producer keeps an
 // even lead instead of filling in jumps) by the playing lead, which grows
 // a block at a time, up to kMaxLead, whenever the card comes within half a
-// block of a gap. While the stream is silent there is no lead: the card
-// makes up the silence (audio_ring.h) and the timeline stands at what it
-// has played, so that the level change that ends the silence is heard at
-// the start of the card's next block. After kRestAfter of silence with no
+// block of a gap. While the stream is silent there is no lead (for a card
+// that is heard; a file is always led by the whole lead): the card makes
+// up the silence when the program sleeps, and passes over the silence
+// queued before the level change that ends it, which is thus heard at the
+// start of the card's next block (audio_ring.h). After kRestAfter of silence with no
 // input the card is stopped; the host clock then stands in for it, and
 // the next level change, or input, starts it again.
 //
@@ -49,7 +50,9 @@ public:
     // (callbacks_only) is exactly where its last callback left it, and
     // never rests.
     enum class Timing { host_clock, callbacks_only };
-    // `card` null: the card is started and stopped by its owner.
+    // `card` null: the card is started and stopped by its owner, and never
+    // rests (a file, which has no listener and no server to spare, is
+    // given none).
     CardPace(AudioRing& ring, const SoundStream& stream, int lead_frames, SoundCard* card = nullptr,
              Timing timing = Timing::host_clock);
 
