@@ -192,14 +192,16 @@ def main():
             return 1
         win, pwin = Window(env, wid, display), Window(env, pid, display)
         time.sleep(1.0)
+        results = {}
+        # The plain program first: once past its title screen the editor
+        # keeps the pointer inside its own window.
+        results["plain SDL program, block 512"] = tries(monitor, xtest, pwin, (320, 240), args.tries, 0.5)
         win.click(320, 240)            # past the title screen
         time.sleep(3.0)
         win.click(60, 298)             # "Load file"
         time.sleep(1.5)
         win.click(60, 318)             # row 2 of the chooser: Tone.wav
         time.sleep(2.0)
-        results = {}
-        results["plain SDL program, block 512"] = tries(monitor, xtest, pwin, (320, 240), args.tries, 0.5)
         results["editor: Play sample"] = tries(monitor, xtest, win, (60, 358), args.tries, 0.5)
         ok = True
         print("release to first sound at the sink (ms), %d tries each (driver %s)" % (args.tries,

@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
-# Sound check: plays a 5 s, 440 Hz sample through play_sample() into a
-# PulseAudio null sink, records the sink's monitor and measures the
-# recording (scripts/analyze_recording.py), for the Sound Blaster and the
-# DAC on LPT1, on an idle machine and with every core busy. Prints one
-# table at the end; exits non-zero if any run fails.
+# Sound check: plays a 5 s, 440 Hz sample through play_sample() into a null
+# sink, records the sink's monitor and measures the recording
+# (scripts/analyze_recording.py), for the Sound Blaster and the DAC on LPT1,
+# through PulseAudio (SDL's pulseaudio driver) and through PipeWire (SDL's
+# pipewire and pulseaudio drivers), on an idle host, with one busy loop per
+# core and with three; beside each, paplay --latency-msec=11 of the same
+# tone through the same sink and load. Then the latency check
+# (scripts/latency_check.py) on each server. Prints one table; exits
+# non-zero if any run of the editor fails.
 #
-# usage: bash scripts/sound-check.sh
+# Needs (installed when missing): pulseaudio, pulseaudio-utils (pactl,
+# parec, paplay), pipewire, pipewire-pulse, wireplumber, dbus, and Xvfb and
+# xdotool for the latency check. Not part of `make test`.
+#
+# usage: bash scripts/sound-check.sh [--servers "pulseaudio pipewire"] [--loads "0 1 3"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+servers="pulseaudio pipewire"
+loads="0 1 3"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --servers) servers=$2; shift 2 ;;
+    --loads) loads=$2; shift 2 ;;
+    *) echo "usage: bash scripts/sound-check.sh [--servers \"pulseaudio pipewire\"] [--loads \"0 1 3\"]" >&2; exit 2 ;;
+  esac
+done
+
 # ---- what is needed
-bash scripts/install-deps.sh pulseaudio pulseaudio-utils
+bash scripts/install-deps.sh pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target zeb_sound_check -j "$(nproc)"
+cmake --build build --target zeb zeb_sound_check zeb_click_tone -j "$(nproc)"
 
 # ---- background processes, always cleaned up
 work=$(mktemp -d)
 busy_pids=()
+server_pids=()
 parec_pid=""
 probe_pid=""
-pulse_dir=""
+run_dir=""
 
 stop_busy() {
   local pid
@@ -36,25 +55,70 @@ stop_parec() {
   fi
 }
 
+stop_server() {
+  local pid
+  [ -n "$run_dir" ] && pactl exit 2>/dev/null || true
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  server_pids=()
+  if [ -n "$run_dir" ]; then
+    [ -f "$run_dir/dbus.pid" ] && kill "$(cat "$run_dir/dbus.pid")" 2>/dev/null || true
+    rm -rf "$run_dir"
+    run_dir=""
+  fi
+}
+
 cleanup() {
   stop_busy
   stop_parec
   if [ -n "$probe_pid" ]; then kill "$probe_pid" 2>/dev/null || true; wait "$probe_pid" 2>/dev/null || true; fi
-  if [ -n "$pulse_dir" ]; then
-    pactl exit 2>/dev/null || pulseaudio --kill 2>/dev/null || true
-    rm -rf "$pulse_dir"
-  fi
+  stop_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# ---- the sound server: a null sink at 48,000 Hz, recorded through its monitor
-export XDG_RUNTIME_DIR=$(mktemp -d)
-pulse_dir=$XDG_RUNTIME_DIR
-pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load="module-null-sink sink_name=zeb rate=48000" --load=module-native-protocol-unix
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null
+# ---- the sound servers: a null sink `zeb` at 48,000 Hz, in a runtime
+# directory of our own
+start_server() {
+  run_dir=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$run_dir
+  case $1 in
+    pulseaudio)
+      pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load="module-null-sink sink_name=zeb rate=48000" \
+        --load=module-native-protocol-unix 2>/dev/null
+      ;;
+    pipewire)
+      # No desktop: a private session bus, then the graph, its session
+      # manager and its PulseAudio server.
+      dbus-daemon --session --fork --address="unix:path=$run_dir/bus" --print-pid >"$run_dir/dbus.pid"
+      export DBUS_SESSION_BUS_ADDRESS="unix:path=$run_dir/bus"
+      pipewire >"$run_dir/pipewire.log" 2>&1 &
+      server_pids+=($!)
+      sleep 0.5
+      wireplumber >"$run_dir/wireplumber.log" 2>&1 &
+      server_pids+=($!)
+      pipewire-pulse >"$run_dir/pipewire-pulse.log" 2>&1 &
+      server_pids+=($!)
+      ;;
+  esac
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null
+  if [ "$1" = pipewire ]; then
+    pactl load-module module-null-sink sink_name=zeb rate=48000 >/dev/null
+    pactl set-default-sink zeb
+  fi
+  sleep 0.5
+}
+
+start_busy() {
+  local per_core=$1 n
+  n=$(( per_core * $(nproc) ))
+  for _ in $(seq "$n"); do
+    bash -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
 
 # key=value from a line of key=value words
 field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<" $2" | head -n 1; }
@@ -66,85 +130,125 @@ pulse_latency() {
        END { if (b != "") printf "%.1f+%.1f", b / 1000, s / 1000; else printf "-" }' "$1"
 }
 
-# All cores' busy time and total time so far, in jiffies (/proc/stat).
-cpu_times() { awk '/^cpu / { t = 0; for (i = 2; i <= 9; i++) t += $i; print t - $5 - $6, t }' /proc/stat; }
+start_recording() {
+  parec -d zeb.monitor --raw --format=s16le --rate=48000 --channels=2 "$1" &
+  parec_pid=$!
+  sleep 0.3
+  (sleep 3; pactl list sink-inputs >"$2" 2>&1) &
+  probe_pid=$!
+}
+
+# The monitor's data comes late on some servers: let it all arrive.
+end_recording() {
+  wait "$probe_pid" 2>/dev/null || true
+  probe_pid=""
+  sleep 1.5
+  stop_parec
+}
 
 rows=()
 failed=0
 
-run_one() {
-  local device=$1 load=$2
-  local name="$device-$load" rec="$work/$device-$load.raw"
-  echo
-  echo "== $device, $load"
-  if [ "$load" = busy ]; then
-    for _ in $(seq "$(nproc)"); do
-      bash -c 'while :; do :; done' &
-      busy_pids+=($!)
-    done
-  fi
-  parec -d zeb.monitor --raw --format=s16le --rate=48000 --channels=2 "$rec" &
-  parec_pid=$!
-  sleep 0.3
-  (sleep 3; pactl list sink-inputs >"$work/$name.pa" 2>&1) &
-  probe_pid=$!
-
-  local check_rc=0 busy0 total0 busy1 total1
-  read -r busy0 total0 < <(cpu_times)
-  SDL_AUDIODRIVER=pulseaudio timeout 90 build/zeb_sound_check --device "$device" \
+# One playback through the editor's play_sample().
+run_editor() {
+  local server=$1 driver=$2 load=$3 device=$4
+  local name="$server-$driver-$load-$device" rec="$work/$server-$driver-$load-$device.raw"
+  echo "== $server, SDL driver $driver, $load busy loop(s) a core, $device"
+  start_recording "$rec" "$work/$name.pa"
+  local check_rc=0
+  SDL_AUDIODRIVER=$driver timeout 90 build/zeb_sound_check --device "$device" \
     >"$work/$name.out" 2>"$work/$name.err" || check_rc=$?
-  read -r busy1 total1 < <(cpu_times)
-  local cpu=$(( total1 > total0 ? 100 * (busy1 - busy0) / (total1 - total0) : 0 ))
-  wait "$probe_pid" 2>/dev/null || true
-  probe_pid=""
-  sleep 0.3
-  stop_parec
-  stop_busy
+  end_recording
   sed 's/^/  /' "$work/$name.out" "$work/$name.err"
-
   local analyze_rc=0
   python3 scripts/analyze_recording.py "$rec" >"$work/$name.analysis" || analyze_rc=$?
   sed 's/^/  /' "$work/$name.analysis"
-
   local stats result verdict
   stats=$(grep '^stats ' "$work/$name.out" || true)
   result=$(grep '^result ' "$work/$name.analysis" || true)
-  if [ "$check_rc" -eq 124 ]; then
-    verdict="HUNG"
-  elif [ "$check_rc" -ne 0 ]; then
-    verdict="ERROR($check_rc)"
-  elif [ "$analyze_rc" -ne 0 ]; then
-    verdict="FAIL"
-  else
-    verdict="PASS"
-  fi
+  if [ "$check_rc" -eq 124 ]; then verdict="HUNG"
+  elif [ "$check_rc" -ne 0 ]; then verdict="ERROR($check_rc)"
+  elif [ "$analyze_rc" -ne 0 ]; then verdict="FAIL"
+  else verdict="PASS"; fi
   [ "$verdict" = PASS ] || failed=1
   local lead="-"
   [ -n "$stats" ] && lead="$(field lead_mean_ms "$stats")/$(field lead_worst_ms "$stats")/$(field lead_least_ms "$stats")"
-  rows+=("$(printf '%-6s %-5s %4s %8s %9s %6s | %6s %8s %22s %6s %9s | %11s | %s' \
-    "$device" "$load" "$cpu%" "$(field length "$result")" "$(field hz "$result")" "$(field dropouts "$result")" \
-    "$(field dropouts "$stats")" "$(field bridged "$stats")" "$lead" "$(field block "$stats")" \
-    "$(field machine_s "$stats")" "$(pulse_latency "$work/$name.pa")" "$verdict")")
+  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s' \
+    "$server" "$driver" "$load" "$device" "$(field length "$result")" "$(field hz "$result")" \
+    "$(field dropouts "$result")" "$(field dropouts "$stats")" "$(field bridged "$stats")" "$lead" \
+    "$(field lead_end_ms "$stats")" "$(field machine_s "$stats")" "$(pulse_latency "$work/$name.pa")" "$verdict")")
 }
 
-for device in sb lpt1; do
-  for load in idle busy; do
-    run_one "$device" "$load"
+# The same tone as a 48,000 Hz WAV file through paplay, for comparison.
+run_paplay() {
+  local server=$1 load=$2
+  local name="$server-paplay-$load" rec="$work/$server-paplay-$load.raw"
+  echo "== $server, paplay --latency-msec=11, $load busy loop(s) a core"
+  start_recording "$rec" "$work/$name.pa"
+  sleep 0.5
+  paplay --latency-msec=11 "$work/tone48k.wav" || true
+  sleep 0.5
+  end_recording
+  local verdict=PASS
+  python3 scripts/analyze_recording.py "$rec" >"$work/$name.analysis" || verdict=FAIL
+  sed 's/^/  /' "$work/$name.analysis"
+  local result
+  result=$(grep '^result ' "$work/$name.analysis" || true)
+  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s' \
+    "$server" "paplay" "$load" "-" "$(field length "$result")" "$(field hz "$result")" \
+    "$(field dropouts "$result")" "-" "-" "-" "-" "-" "$(pulse_latency "$work/$name.pa")" "($verdict)")")
+}
+
+python3 - "$work/tone48k.wav" <<'EOF'
+import math, struct, sys
+rate, n = 48000, 5 * 48000
+data = b"".join(struct.pack("<hh", v, v) for v in (int(100 * 256 * math.sin(2 * math.pi * 440 * i / rate)) for i in range(n)))
+fmt = struct.pack("<HHIIHH", 1, 2, rate, rate * 4, 4, 16)
+body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+open(sys.argv[1], "wb").write(b"RIFF" + struct.pack("<I", len(body)) + body)
+EOF
+
+latency_lines=()
+for server in $servers; do
+  start_server "$server"
+  drivers=pulseaudio
+  [ "$server" = pipewire ] && drivers="pipewire pulseaudio"
+  # The busy loops once per load for all the runs of that load, and stopped
+  # at once after them.
+  for load in $loads; do
+    [ "$load" != 0 ] && start_busy "$load"
+    for driver in $drivers; do
+      for device in sb lpt1; do
+        run_editor "$server" "$driver" "$load" "$device"
+      done
+    done
+    run_paplay "$server" "$load"
+    stop_busy
   done
+  for driver in $drivers; do
+    echo "== $server, SDL driver $driver: latency"
+    if SDL_AUDIODRIVER=$driver python3 scripts/latency_check.py --zeb build/zeb --plain build/zeb_click_tone \
+        >"$work/latency-$server-$driver.out" 2>&1; then verdict=ok; else verdict=FAILED; failed=1; fi
+    sed 's/^/  /' "$work/latency-$server-$driver.out"
+    latency_lines+=("$(printf '%-10s %-10s ' "$server" "$driver")$(awk '
+        /^  plain/ { for (i = 1; i <= NF; i++) if ($i == "median") p = $(i + 1) }
+        /^  editor/ { for (i = 1; i <= NF; i++) if ($i == "median") e = $(i + 1) }
+        END { printf "editor %s ms, plain SDL program %s ms", e, p }' "$work/latency-$server-$driver.out") $verdict")
+  done
+  stop_server
 done
 
 echo
-echo "Sound check: 440 Hz for 5 s through play_sample(), recorded from a PulseAudio null sink ($(nproc) cores; busy = $(nproc) busy loops)"
+echo "Sound check: 440 Hz for 5 s through play_sample(), recorded from a null sink ($(nproc) cores; load: busy loops a core)"
 echo "wanted: length 5.00 s +- 30 ms, 440 +- 2 Hz, 0 dropouts in the recording"
-printf '%-6s %-5s %4s %8s %9s %6s | %6s %8s %22s %6s %9s | %11s | %s\n' \
-  device load cpu "length" "Hz" drops ring "bridged" "lead ms mean/max/min" block "machine s" "pa buf+sink" result
-printf '%s\n' "--------------------------------------------------------------------------------------------------------------------------------------"
+printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s\n' \
+  server driver ld device "length" "Hz" drops ring bridged "ring ms mean/max/min" lead "machine" "pa buf+sink" result
+printf '%s\n' "-----------------------------------------------------------------------------------------------------------------------------------"
 printf '%s\n' "${rows[@]}"
-echo "(cpu: all cores' busy time during the run, whatever ran; length, Hz, drops: the recording;"
-echo " ring, bridged, lead, block: the audio ring during play_sample(); machine s: machine time"
-echo " play_sample() took; pa buf+sink: the server's buffer and sink latency in ms, mid-tone)"
-
-pactl exit
-rm -rf "$pulse_dir"
-pulse_dir=""
+echo "(length, Hz, drops: the recording; ring, bridged, ring ms: the audio ring during play_sample() (what it held"
+echo " at the callbacks); lead: the card pace's playing lead at the end, ms; machine: machine seconds play_sample()"
+echo " took; pa buf+sink: the server's buffer and sink latency in ms, mid-tone; paplay rows are for comparison)"
+echo
+echo "Release to first sound at the sink, median of 10 (limit 15 ms for the editor):"
+printf '  %s\n' "${latency_lines[@]}"
 exit "$failed"

@@ -1,6 +1,7 @@
 // The yardstick for the editor's rest: a plain SDL window of the editor's
 // size that waits for events, with a silent audio device open at the
-// editor's rate and block size. It does nothing until it is closed.
+// editor's rate and SDL's default block. It does nothing until it is
+// closed.
 //
 // usage: zeb_plain_window [WIDTHxHEIGHT]   (default 640x480)
 #include <SDL2/SDL.h>
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     want.freq = 48000;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 512;
+    want.samples = 0;   // SDL's default block
     want.callback = silence;
     SDL_AudioDeviceID audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (audio == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/pace/card_pace.h"
+#include "machine/pace/sound_card.h"
 #include "rig.h"
 
 namespace {
@@ -360,4 +361,118 @@ TEST(CardPace, BeforeAnyPullTheProducerMayLeadTheCardByTheLead)
     EXPECT_EQ(pace.allowed(), 480u) << "what the producer wrote does not move it";
     EXPECT_EQ(pace.host_seconds_until(480), 0.0);
     EXPECT_DOUBLE_EQ(pace.host_seconds_until(480 + 4800), 0.1);
+}
+
+TEST(AudioRing, SilenceIsMadeUpAsSilenceAndASoundAfterItBeginsWithTheNextBlockWhole)
+{
+    AudioRing ring;
+    int16_t out[2 * 8];
+    const int16_t zeros[2 * 4] = {};
+    ring.push(zeros, 4);
+    ring.mark_silent();
+    ring.pull(out, 8);   // four held, four made up
+    EXPECT_EQ(std::vector<int16_t>(out, out + 16), std::vector<int16_t>(16, 0));
+    EXPECT_EQ(ring.consumed(), 4u);
+    EXPECT_EQ(ring.position(), 8u) << "made-up silence counts as played";
+    EXPECT_EQ(ring.stats().dropouts, 0u);
+    EXPECT_EQ(ring.stats().made_up, 4u);
+
+    // Two frames of silence queued, then a sound, which the card takes
+    // before the program has rendered a whole block of it.
+    ring.push(zeros, 2);
+    ring.sound_begins();
+    const int16_t tone[] = {5, -5, 6, -6, 7, -7};
+    ring.push(tone, 3);
+    ring.pull(out, 4);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 8), (std::vector<int16_t>{0, 0, 5, -5, 6, -6, 7, -7}))
+        << "the queued silence passed over, the start padded in front, nothing cut";
+    EXPECT_EQ(ring.stats().dropouts, 0u);
+    EXPECT_EQ(ring.stats().made_up, 5u);
+
+    // Within the sound a gap is a gap: bridged and counted.
+    ring.pull(out, 2);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 4), (std::vector<int16_t>{7, -7, 7, -7}));
+    EXPECT_EQ(ring.stats().dropouts, 1u);
+    EXPECT_EQ(ring.stats().bridged, 2u);
+}
+
+TEST(AudioStream, TheProgramLeavesOutTheSilenceTheCardMadeUp)
+{
+    Rig rig;
+    rig.program_timer(100);
+    rig.start_audio();
+    rig.render(480);
+    ASSERT_TRUE(rig.ring.marked_silent());
+    // The program slept while the card played on: 1,000 frames made up.
+    std::vector<int16_t> out(2 * 1000);
+    rig.ring.pull(out.data(), 1000);
+    ASSERT_EQ(rig.ring.position(), 1480u);
+    rig.clock.catch_up(rig.base + rates::cycles_of(1480 + 480) + 1);
+    EXPECT_EQ(rig.ring.written(), 480u + 480u) << "only what comes after the card's position";
+    EXPECT_EQ(rig.ring.producer_position(), 1960u);
+    // A level then is heard from where the card is.
+    rig.bus.out(0x378, 0xE0);
+    rig.run_for(0.01);
+    EXPECT_FALSE(rig.ring.marked_silent());
+    rig.ring.pull(out.data(), 1000);
+    int loud = 0;
+    for (int16_t v : out) loud += v > 10000;
+    EXPECT_GT(loud, 0);
+    EXPECT_EQ(rig.ring.stats().dropouts, 0u);
+}
+
+namespace {
+struct FakeCard : SoundCard {
+    int starts = 0, stops = 0;
+    bool start() override
+    {
+        ++starts;
+        return true;
+    }
+    void stop() override { ++stops; }
+};
+}   // namespace
+
+TEST(CardPace, ACardRestsAfterTwoSecondsOfSilenceAndInputOrALevelStartsItAgain)
+{
+    Rig rig;
+    rig.program_timer(100);
+    rig.start_audio();
+    FakeCard card;
+    int64_t now = 1'000'000'000;
+    CardPace pace(rig.ring, rig.sound, 480, &card, CardPace::Timing::callbacks_only, [&] { return now; });
+    rig.render(480);
+    pace.tend();
+    now += 1'900'000'000;
+    pace.tend();
+    EXPECT_FALSE(pace.resting()) << "1.9 s of silence";
+    now += 200'000'000;
+    pace.tend();
+    ASSERT_TRUE(pace.resting());
+    EXPECT_EQ(card.stops, 1);
+    EXPECT_EQ(pace.kind(), CardPace::Kind::host) << "the host clock stands in";
+    const uint64_t h0 = pace.horizon();
+    now += 1'000'000'000;
+    EXPECT_NEAR(double(pace.horizon() - h0), double(rates::kTimerHz), 1.0) << "one host second";
+    EXPECT_EQ(pace.host_wait(TimelinePace::kNever), TimelinePace::kUntilWoken) << "nothing to feed";
+
+    pace.input();
+    pace.tend();
+    EXPECT_FALSE(pace.resting());
+    EXPECT_EQ(card.starts, 1);
+    EXPECT_EQ(pace.kind(), CardPace::Kind::card);
+
+    // Quiet again, rested again; then a level change starts the card.
+    pace.tend();
+    now += 2'100'000'000;
+    pace.tend();
+    ASSERT_TRUE(pace.resting());
+    pace.tend();   // the silence the card would have played, made up
+    rig.clock.catch_up(rig.sound.cycle_of_frame(rig.ring.position()));
+    rig.bus.out(0x378, 0xE0);
+    rig.run_for(0.002);
+    pace.tend();
+    EXPECT_FALSE(pace.resting());
+    EXPECT_EQ(card.starts, 2);
+    EXPECT_TRUE(pace.wants_batches()) << "sound to feed";
 }

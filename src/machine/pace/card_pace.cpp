@@ -9,17 +9,21 @@
 #include "machine/devices/sound_stream.h"
 #include "machine/pace/sound_card.h"
 
-CardPace::CardPace(AudioRing& ring, const SoundStream& stream, int lead_frames, SoundCard* card, Timing timing)
-    : ring_(ring), stream_(stream), card_(card), timing_(timing), base_lead_(lead_frames), lead_(lead_frames)
+CardPace::CardPace(AudioRing& ring, const SoundStream& stream, int lead_frames, SoundCard* card, Timing timing,
+                   std::function<int64_t()> host_clock)
+    : ring_(ring), stream_(stream), card_(card), timing_(timing), host_clock_(std::move(host_clock)),
+      base_lead_(lead_frames), lead_(lead_frames)
 {
-    begun_ns_.store(AudioRing::host_ns(), std::memory_order_relaxed);
+    begun_ns_.store(now_ns(), std::memory_order_relaxed);
 }
 
 void CardPace::begin(uint64_t)
 {
     // Callbacks before the pace came in force count towards settling.
-    begun_ns_.store(AudioRing::host_ns(), std::memory_order_relaxed);
+    begun_ns_.store(now_ns(), std::memory_order_relaxed);
 }
+
+int64_t CardPace::now_ns() const { return host_clock_ ? host_clock_() : AudioRing::host_ns(); }
 
 TimelinePace::Kind CardPace::kind() const { return resting() || stalled_for() > 0 ? Kind::host : Kind::card; }
 
@@ -28,7 +32,7 @@ double CardPace::stalled_for() const
     if (timing_ == Timing::callbacks_only || resting()) return 0.0;
     const uint64_t pulls = ring_.pulls() - pulls_at_start_.load(std::memory_order_relaxed);
     const int64_t from = pulls == 0 ? begun_ns_.load(std::memory_order_relaxed) : ring_.last_pull_ns();
-    const double since = double(AudioRing::host_ns() - from) * 1e-9;
+    const double since = double(now_ns() - from) * 1e-9;
     const double stall = pulls < kSettling ? kFirstCall : kStall;
     return since > stall ? since - stall : 0.0;
 }
@@ -38,7 +42,7 @@ bool CardPace::sounding() const { return card_ == nullptr || !ring_.marked_silen
 
 uint64_t CardPace::resting_position() const
 {
-    const double since = double(AudioRing::host_ns() - rest_ns_.load(std::memory_order_acquire)) * 1e-9;
+    const double since = double(now_ns() - rest_ns_.load(std::memory_order_acquire)) * 1e-9;
     return rest_position_.load(std::memory_order_relaxed) +
            static_cast<uint64_t>(std::max(since, 0.0) * rates::kSoundHz);
 }
@@ -54,7 +58,7 @@ uint64_t CardPace::estimated_position() const
     const uint64_t position = ring_.position();
     const int64_t last = ring_.last_pull_ns();
     if (last == 0 || timing_ == Timing::callbacks_only) return position;
-    const double since = double(AudioRing::host_ns() - last) * 1e-9;
+    const double since = double(now_ns() - last) * 1e-9;
     return position + static_cast<uint64_t>(std::clamp(since * rates::kSoundHz, 0.0, double(ring_.block())));
 }
 
@@ -86,7 +90,7 @@ double CardPace::host_wait(uint64_t need) const
     if (need >= kNever) {
         if (sounding() || card_ == nullptr || quiet_since_ns_ == 0) return kLongestGuess;
         // Silent: nothing to feed; look again when the card may rest.
-        const double quiet = double(AudioRing::host_ns() - quiet_since_ns_) * 1e-9;
+        const double quiet = double(now_ns() - quiet_since_ns_) * 1e-9;
         return std::max(kRestAfter - quiet, 0.0) + 0.001;
     }
     return std::clamp(host_seconds_until(stream_.frame_at_cycle(need) + 1), 0.0, kLongestGuess);
@@ -135,8 +139,8 @@ void CardPace::tend()
                     std::memory_order_relaxed);
     dropouts_seen_ = stats.dropouts;
 
-    if (card_ == nullptr || timing_ == Timing::callbacks_only) return;
-    const int64_t now = AudioRing::host_ns();
+    if (card_ == nullptr) return;
+    const int64_t now = now_ns();
     if (sounding() || input) {
         quiet_since_ns_ = sounding() ? 0 : now;
         return;
@@ -149,7 +153,7 @@ void CardPace::rest()
 {
     card_->stop();
     rest_position_.store(ring_.position(), std::memory_order_relaxed);
-    rest_ns_.store(AudioRing::host_ns(), std::memory_order_release);
+    rest_ns_.store(now_ns(), std::memory_order_release);
     lead_.store(base_lead_, std::memory_order_relaxed);
     resting_.store(true, std::memory_order_release);
 }
@@ -159,7 +163,7 @@ void CardPace::wake()
     // The ring holds what the card is to play next; the silence up to here
     // has been made up.
     pulls_at_start_.store(ring_.pulls(), std::memory_order_relaxed);
-    begun_ns_.store(AudioRing::host_ns(), std::memory_order_relaxed);
+    begun_ns_.store(now_ns(), std::memory_order_relaxed);
     if (!card_->start()) return;   // the host clock goes on standing in
     quiet_since_ns_ = 0;
     resting_.store(false, std::memory_order_release);

@@ -23,6 +23,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "machine/pace/pace.h"
 #include "machine/rates.h"
@@ -47,14 +48,14 @@ public:
 
     // A real card's position between callbacks, and whether it has
     // stalled, come from the host clock; a card driven by a test
-    // (callbacks_only) is exactly where its last callback left it, and
-    // never rests.
+    // (callbacks_only) is exactly where its last callback left it.
     enum class Timing { host_clock, callbacks_only };
     // `card` null: the card is started and stopped by its owner, and never
     // rests (a file, which has no listener and no server to spare, is
-    // given none).
+    // given none). `host_clock`: the host's steady clock in ns (a test's
+    // own; by default the real one).
     CardPace(AudioRing& ring, const SoundStream& stream, int lead_frames, SoundCard* card = nullptr,
-             Timing timing = Timing::host_clock);
+             Timing timing = Timing::host_clock, std::function<int64_t()> host_clock = nullptr);
 
     Kind kind() const override;
     uint64_t horizon() const override;
@@ -79,6 +80,7 @@ public:
     double host_seconds_until(uint64_t frames) const;
 
 private:
+    int64_t now_ns() const;
     uint64_t estimated_position() const;
     double stalled_for() const;   // host seconds past the stall limit, 0 while the card keeps asking
     bool sounding() const;        // the ring holds, or will hold, sound
@@ -90,6 +92,7 @@ private:
     const SoundStream& stream_;
     SoundCard* card_;
     const Timing timing_;
+    const std::function<int64_t()> host_clock_;
     const int base_lead_;
     std::atomic<int> lead_;
     std::atomic<int64_t> begun_ns_{0};
