@@ -18,6 +18,7 @@
 
 #include "core/state.h"
 #include "machine/halt.h"
+#include "machine/host/thread_names.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "machine/pace/card_pace.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
     std::promise<int> done;
     std::future<int> status = done.get_future();
     std::thread cpu([&done] {
+        name_this_thread(kProgramThread);
         int s = 0;
         try {
             program();

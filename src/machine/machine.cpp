@@ -239,12 +239,15 @@ void Machine::sync(bool may_wait)
             clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
         }
         ticks.run_until(want, 1);
+        sound.render_to(clock.cycles());
         return;
     }
-    if (script)
+    if (script) {
         ticks.run_until(clock.cycles());   // only ticks held while interrupts were off
-    else
+        sound.render_to(clock.cycles());
+    } else {
         clock.catch_up(~0ull);
+    }
 }
 
 unsigned long Machine::idle_polls() { return keyboard.activity().idle_polls(); }

@@ -452,8 +452,8 @@ TEST(CardPace, ACardRestsAfterTwoSecondsOfSilenceAndInputOrALevelStartsItAgain)
     EXPECT_EQ(card.stops, 1);
     EXPECT_EQ(pace.kind(), CardPace::Kind::host) << "the host clock stands in";
     const uint64_t h0 = pace.horizon();
-    now += 1'000'000'000;
-    EXPECT_NEAR(double(pace.horizon() - h0), double(rates::kTimerHz), 1.0) << "one host second";
+    now += 100'000'000;
+    EXPECT_NEAR(double(pace.horizon() - h0), double(rates::cycles_of(4800)), 1.0) << "a tenth of a host second";
     EXPECT_EQ(pace.host_wait(TimelinePace::kNever), TimelinePace::kUntilWoken) << "nothing to feed";
 
     pace.input();

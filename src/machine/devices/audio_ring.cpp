@@ -44,6 +44,12 @@ uint64_t AudioRing::producer_position() const
            skipped_.load(std::memory_order_relaxed);
 }
 
+uint64_t AudioRing::fits_until() const
+{
+    return read_.load(std::memory_order_acquire) + dropped_.load(std::memory_order_relaxed) +
+           skipped_.load(std::memory_order_relaxed) + kCapacity;
+}
+
 void AudioRing::mark_silent() { silent_.store(true, std::memory_order_release); }
 
 void AudioRing::sound_begins()
@@ -64,7 +70,7 @@ void AudioRing::pull(int16_t* out, int frames)
     const bool silent = silent_.load(std::memory_order_seq_cst);
     const bool fresh = !silent && fresh_.load(std::memory_order_relaxed);
     const uint64_t sound_from = sound_from_.load(std::memory_order_relaxed);
-    if (fresh && r < sound_from) {
+    if (fresh && r < sound_from && pass_over_.load(std::memory_order_relaxed)) {
         // The silence queued before a sound's start is passed over: the
         // sound begins with this block, as soon as it can be heard.
         r = std::min(sound_from, w);

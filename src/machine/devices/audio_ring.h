@@ -52,6 +52,12 @@ public:
         skipped_.store(skipped_.load(std::memory_order_relaxed) + frames, std::memory_order_release);
     }
     uint64_t producer_position() const;   // written + dropped + skipped
+    // The producer's frame up to which a push fits in the ring now.
+    uint64_t fits_until() const;
+    // Whether the silence queued before a sound that follows silence is
+    // passed over (on at the start; a card with no listener, which loses
+    // nothing by waiting, turns it off).
+    void pass_over_silence(bool on) { pass_over_.store(on, std::memory_order_relaxed); }
     // Silence the card played that the ring did not hold (made up by the
     // callback, or by the pace while the card sleeps).
     void make_up(uint64_t frames) { made_up_.fetch_add(frames, std::memory_order_acq_rel); }
@@ -95,7 +101,8 @@ private:
     std::atomic<size_t> hold_limit_{0};
     std::atomic<uint64_t> position_at_pull_{0};
     std::atomic<bool> silent_{false};
-    std::atomic<bool> fresh_{false};        // sound_from_ is set
+    std::atomic<bool> fresh_{false};   // sound_from_ is set
+    std::atomic<bool> pass_over_{true};
     std::atomic<uint64_t> sound_from_{0};   // where the sound after the last silence begins
     std::atomic<uint64_t> skipped_{0};
     std::atomic<uint64_t> made_up_{0};

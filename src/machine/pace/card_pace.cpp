@@ -15,6 +15,7 @@ CardPace::CardPace(AudioRing& ring, const SoundStream& stream, int lead_frames, 
       base_lead_(lead_frames), lead_(lead_frames)
 {
     begun_ns_.store(now_ns(), std::memory_order_relaxed);
+    ring_.pass_over_silence(card_ != nullptr);
 }
 
 void CardPace::begin(uint64_t)
@@ -62,10 +63,11 @@ uint64_t CardPace::estimated_position() const
     return position + static_cast<uint64_t>(std::clamp(since * rates::kSoundHz, 0.0, double(ring_.block())));
 }
 
+// Never more than the ring holds: frames that do not fit would be lost.
 uint64_t CardPace::allowed() const
 {
     const uint64_t position = estimated_position();
-    return sounding() ? position + static_cast<uint64_t>(lead()) : position;
+    return std::min(sounding() ? position + static_cast<uint64_t>(lead()) : position, ring_.fits_until());
 }
 
 double CardPace::host_seconds_until(uint64_t frames) const
