@@ -5,7 +5,7 @@
 // calls of its vector 1Ch handler and waits 5 s (dos::delay). Counters:
 //   ticks           handler calls in the wait
 //   expected        1,193,182 / divisor a second
-//   card_rate       ticks per second of the frames the timeline put into the
+//   card_rate       ticks per second of the frames the timeline gave the
 //                   sound card's ring (48,000 a second): the card's clock
 //   card_error_pct  its distance from `expected`
 //   host_rate       ticks per host second (shows drift against the host)
@@ -77,7 +77,7 @@ void measure(benchmark::State& state, bool card)
         std::thread cpu([&] {
             try {
                 wait_five_seconds(ring, [&](int i) {
-                    frames[i] = ring ? ring->written() : 0;
+                    frames[i] = ring ? ring->producer_position() : 0;   // silence the card made up included
                     ticks[i] = handler_ticks.load();
                     at[i] = std::chrono::steady_clock::now();
                     if (i == 0 && ring) ring->reset_stats();

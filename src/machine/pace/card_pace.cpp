@@ -63,11 +63,12 @@ uint64_t CardPace::estimated_position() const
     return position + static_cast<uint64_t>(std::clamp(since * rates::kSoundHz, 0.0, double(ring_.block())));
 }
 
-// Never more than the ring holds: frames that do not fit would be lost.
+// Sound never more than the ring holds: frames that do not fit would be
+// lost. (Silence up to the card's position is left out, not held.)
 uint64_t CardPace::allowed() const
 {
     const uint64_t position = estimated_position();
-    return std::min(sounding() ? position + static_cast<uint64_t>(lead()) : position, ring_.fits_until());
+    return sounding() ? std::min(position + static_cast<uint64_t>(lead()), ring_.fits_until()) : position;
 }
 
 double CardPace::host_seconds_until(uint64_t frames) const
