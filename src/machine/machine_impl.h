@@ -112,7 +112,7 @@ public:
     AudioRing* sound_ring() { return ring_.get(); }
     CardPace* card_pace() { return card_pace_.get(); }
     const char* card_priority() const;   // what the system granted the card's thread
-    void switch_off();   // ends every wait of the program thread
+    void switch_off();                   // ends every wait of the program thread
     // Any thread: the desktop asks the program to end (see desktop::on_end);
     // a program asleep in a wait wakes to take it.
     void request_end(desktop::End why);

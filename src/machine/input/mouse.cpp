@@ -60,7 +60,7 @@ mouse::Status Mouse::status()
     const uint64_t poll_wait = Clock::cycles_for(POLL_WAIT);
     const uint64_t interval = Clock::cycles_for(REPEAT_INTERVAL);
     uint64_t wait_end = 0;
-    bool waiting = false;
+    bool waiting = false, woken = false;
     for (;;) {
         // Read before the state: input that lands after this ends the sleep.
         const unsigned long wakes = clock_.wakes();
@@ -74,7 +74,10 @@ mouse::Status Mouse::status()
             activity_.repeat_answered();
             answer = true;
         }
-        if (!answer && !held && waiting && now >= wait_end) answer = true;
+        // The end of the wait; a wait for input alone ends at any wake (an
+        // end request, say, which the program takes between its polls).
+        if (!answer && !held && waiting && (now >= wait_end || (wait_end == TimelinePace::kNever && woken)))
+            answer = true;
         if (answer) {
             dirty_ = false;
             pressed_ = 0;
@@ -95,6 +98,7 @@ mouse::Status Mouse::status()
             InputActivity::Waiting waiting_for_input(activity_, now, poll_wait);
             clock_.sleep_to(until, wakes);
         }
+        woken = clock_.wakes() != wakes;
         lock.lock();
     }
 }
