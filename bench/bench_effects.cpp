@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/sample_effects.h"
+#include "effects/math/sample_effects.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

@@ -106,21 +106,18 @@ function(zeb_define_libraries)
   # Each subsystem over the ones below it (scripts/check_layers.py holds the
   # same order for the includes).
   # The parts that need no machine, each a library of its own so that
-  # zebfx (src/zebfx) links them without the machine: the program's
-  # variables, the effects' arithmetic, the patch engine, and the forms of
-  # sample files (rules, decoding, encoding, headers).
-  set(state core/state.cpp core/patch_settings.cpp core/effect_parameters.cpp core/stored_sample.cpp)
-  set(effect_math effects/amplitude.cpp effects/average.cpp effects/chorus.cpp effects/clipping.cpp
-      effects/compress.cpp effects/distortion.cpp effects/echo.cpp effects/expand.cpp effects/fade_out.cpp
-      effects/flange.cpp effects/limiter.cpp effects/mix.cpp effects/noise.cpp effects/reverse.cpp
-      effects/slewer.cpp effects/smooth.cpp effects/store_effects.cpp)
+  # zebfx (src/zebfx) links them without the machine: the effects (each
+  # described whole, with its arithmetic: effects/math/), the program's
+  # variables, the patch engine, and the forms of sample files (rules,
+  # decoding, encoding, headers).
+  set(state core/state.cpp core/patch_settings.cpp core/stored_sample.cpp)
   set(patch_math synth/patch_engine.cpp synth/patch_formulas.cpp synth/patch_envelope.cpp
       synth/decay_factors.cpp synth/envelope_tables.cpp synth/patch_state.cpp)
   set(sample_forms files/load_rules.cpp files/sample_decode.cpp files/sample_encode.cpp files/wav_header.cpp
       files/save_form.cpp files/sample_read.cpp files/save_bytes.cpp)
-  zeb_library(zeb_state COVERAGE GLOBS ${state})
-  # The effects on the sample store (effects/store_effects.cpp) read and set the program's variables.
-  zeb_library(zeb_effect_math COVERAGE GLOBS ${effect_math} LINK zeb_state)
+  zeb_library(zeb_effect_math COVERAGE GLOBS effects/math/*.cpp)
+  # The program's variables reset the effects' values and give the effects their view of the sample store.
+  zeb_library(zeb_state COVERAGE GLOBS ${state} LINK zeb_effect_math)
   zeb_library(zeb_patch_math COVERAGE GLOBS ${patch_math} LINK zeb_state)
   # The libraries' headers only: the editor links libsndfile and libsoxr
   # through zeb_files, zebfx loads them when it first needs them.
@@ -131,11 +128,12 @@ function(zeb_define_libraries)
   target_link_options(zeb_sample_forms INTERFACE "LINKER:--export-dynamic-symbol=mpg123_new")
   target_link_libraries(zeb_sample_forms PRIVATE ${CMAKE_DL_LIBS})
 
-  zeb_library(zeb_core COVERAGE GLOBS core/*.cpp EXCLUDE ${state} LINK zeb_state zeb_machine)
+  # Core's menu tables show the effects' items.
+  zeb_library(zeb_core COVERAGE GLOBS core/*.cpp EXCLUDE ${state} LINK zeb_state zeb_effect_math zeb_machine)
   zeb_library(zeb_files COVERAGE GLOBS files/*.cpp EXCLUDE ${sample_forms}
               LINK zeb_sample_forms PkgConfig::ZEB_SOUND_FILES zeb_core zeb_machine)
   zeb_library(zeb_playback COVERAGE GLOBS playback/*.cpp LINK zeb_core zeb_machine)
-  zeb_library(zeb_effects COVERAGE GLOBS effects/*.cpp EXCLUDE ${effect_math}
+  zeb_library(zeb_effects COVERAGE GLOBS effects/*.cpp
               LINK zeb_effect_math zeb_core zeb_files zeb_playback zeb_machine)
   zeb_library(zeb_synth COVERAGE GLOBS synth/*.cpp EXCLUDE ${patch_math}
               LINK zeb_patch_math zeb_core zeb_playback zeb_machine)
@@ -147,7 +145,7 @@ function(zeb_define_libraries)
   # zebfx, the effects and patches from the command line: its code less
   # its entry (src/zebfx/main.cpp), over the libraries without the machine.
   zeb_library(zeb_fx_tool GLOBS zebfx/*.cpp EXCLUDE zebfx/main.cpp zebfx/sound_libraries.cpp
-              LINK zeb_effect_math zeb_patch_math zeb_sample_forms zeb_fx_sound zeb_safe_text)
+              LINK zeb_effect_math zeb_state zeb_patch_math zeb_sample_forms zeb_fx_sound zeb_safe_text)
   # libsndfile and libsoxr, loaded on their first call (after the forms on
   # the link line, whose calls it answers).
   zeb_library(zeb_fx_sound GLOBS zebfx/sound_libraries.cpp LINK ${CMAKE_DL_LIBS})

@@ -51,20 +51,21 @@ RULES = {
                      "machine/safe_text", "machine/dos/dos_names.h"],
     # The program: each subsystem over the ones below it, and of the machine
     # only what machine/machine.h offers.
-    # The effects' descriptions are plain data, no calls: the menu tables
-    # and the remembered effect values of core read them.
-    "core": ["machine/machine.h", "effects/effect_descriptions.h"],
+    # The effects, each described whole with its arithmetic: no machine, no
+    # program state. Core's menu tables show their items, its reset puts
+    # their values back.
+    "effects/math": [],
+    "core": ["machine/machine.h", "effects/math"],
     "files": ["core", "machine/machine.h"],
     "playback": ["core", "machine/machine.h"],
-    "effects": ["core", "files", "playback", "machine/machine.h"],
+    "effects": ["core", "effects/math", "files", "playback", "machine/machine.h"],
     "synth": ["core", "playback", "machine/machine.h"],
     "editing": ["core", "effects", "playback", "synth", "machine/machine.h"],
     "config": ["core", "files", "machine/machine.h"],
     "startup": ["core", "config", "editing", "files", "playback", "machine/machine.h"],
     # zebfx, the effects and patches from the command line: of the program
     # only the parts that need no machine.
-    "zebfx": ["core/state.h", "core/patch_settings.h", "effects/effect_descriptions.h", "effects/sample_effects.h",
-              "effects/store_effects.h", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
+    "zebfx": ["core/state.h", "core/patch_settings.h", "effects/math", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
               "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
               "synth/patch_state.h", "machine/dos/random.h", "machine/safe_text", "machine/rates.h"],
     # The editor's entry: the program in the SDL window.

@@ -5,6 +5,7 @@
 #include "config/config_draw.h"
 #include "config/config_entries.h"
 #include "core/menu_poll.h"
+#include "core/menu_tables.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "machine/machine.h"

@@ -3,6 +3,7 @@
 // and the main menu.
 #include <cmath>
 
+#include "core/menu_tables.h"
 #include "core/menus.h"
 #include "core/scope_frame.h"
 #include "core/screen.h"

@@ -4,8 +4,11 @@
 
 void messages(int group, int mode);
 // The row of the first item of panel `group` (1 to 6, as messages takes
-// them); each further item is ten rows down.
+// them); each further item is ten rows down: item_top counts from 0.
 int panel_top(int group);
+int item_top(int group, int item);
+// The menu string table the panel shows (core/menu_tables.h).
+const char* const* panel_items(int group);
 void mouse_spot(int x, int y);
 // Takes the pointer off the screen when it is drawn; mouse_toggle is 0 after.
 void hide_pointer();

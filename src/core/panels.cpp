@@ -1,6 +1,7 @@
 // The six menu panels, drawn and erased by number.
 #include <cstdio>
 
+#include "core/menu_tables.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "core/text_fit.h"
@@ -18,9 +19,9 @@ struct Panel {
 const Panel* panel(int group)
 {
     static const Panel panels[6] = {
-        {orders_1, 15, 295, 150, 100, 135}, {edit_notes, 25, 305, 150, 100, 105},
-        {fx_notes, 35, 315, 150, 125, 130}, {math_notes, 35, 290, 150, 40, 55},
-        {options, 20, 360, 290, 80, 85},    {more_fx_notes, 45, 325, 150, 130, 135},
+        {orders_1, 15, 295, 150, 100, 135},   {edit_notes, 25, 305, 150, 100, 105},
+        {fx_notes(), 35, 315, 150, 125, 130}, {math_notes, 35, 290, 150, 40, 55},
+        {options, 20, 360, 290, 80, 85},      {more_fx_notes(), 45, 325, 150, 130, 135},
     };
     if (group < 1 || group > 6) return nullptr;
     return &panels[group - 1];
@@ -29,6 +30,8 @@ const Panel* panel(int group)
 }   // namespace
 
 int panel_top(int group) { return panel(group)->y0; }
+int item_top(int group, int item) { return panel(group)->y0 + 10 * item; }
+const char* const* panel_items(int group) { return panel(group)->items; }
 
 namespace {
 // The sample directory is drawn from x 200 on the configuration panel. A

@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-#include "core/effect_parameters.h"
 #include "core/patch_settings.h"
 #include "core/stored_sample.h"
-#include "effects/effect_descriptions.h"
 
 uint8_t* edit_buffer = nullptr;
 uint8_t* temp_buffer_1 = nullptr;
@@ -66,50 +64,9 @@ int16_t bi;
 int32_t bl;
 int duration_test;
 
-const char* orders_1[] = {"Load file", "Save file",   "Configure...",      "\x11 pan left", "\x10 pan right",
-                          "Edit...",   "Play sample", "Whole sample view", "Quit",          "@"};
-const char* edit_notes[] = {"Play sample", "FX...",     "Patches...", "Redraw", "Edit...",
-                            "New wave",    "Free form", "Mix..",      "Quit",   "@"};
-const char* fx_notes[] = {"Play sample",
-                          chorus_effect.menu_text,
-                          echo_effect.menu_text,
-                          reverse_effect.menu_text,
-                          smooth_effect.menu_text,
-                          clipping_effect.menu_text,
-                          amplitude_effect.menu_text,
-                          compress_effect.menu_text,
-                          expand_effect.menu_text,
-                          "UNDO",
-                          "More FX",
-                          "Quit",
-                          "@"};
-const char* more_fx_notes[] = {"Play Sample",
-                               noise_effect.menu_text,
-                               flange_effect.menu_text,
-                               limiter_effect.menu_text,
-                               distortion_effect.menu_text,
-                               fadeout_effect.menu_text,
-                               slewer_effect.menu_text,
-                               "??????...",
-                               "UNDO",
-                               "Quit",
-                               "@"};
-const char* math_notes[] = {"Play sample", "Whole sample view", "Create Sample", "Quit", "@"};
-const char* options[] = {"Current configuration:",
-                         "Sample path......",
-                         "Sample mode......",
-                         "Sample Extension.",
-                         "Sound device.....",
-                         "Colors",
-                         "Quit",
-                         "@"};
-const char* status_notes[] = {"File:", "Size:", "Position:", "@"};
-const char* dac_modes[7] = {"DAC on LPT1",  "DAC on LPT2", "Stereo DAC LPT1", "Stereo DAC LPT2", "DAC: LPT1 & LPT2",
-                            "SoundBlaster", "Quit"};
-
 namespace {
-// The variables of this file; the effects' and the patches' settings have
-// initial values of their own.
+// The variables of this file; the effects' values and the patches'
+// settings have initial values of their own.
 void reset_core_state()
 {
     length = 0;
@@ -177,6 +134,8 @@ void reset_state()
 {
     reset_core_state();
     forget_stored_sample();
-    reset_effect_parameters();
+    reset_effect_values();
     synth::reset_patch_settings();
 }
+
+SampleStore sample_store() { return {smp_wave, length, wave_pos, temp_buffer_1, undo_wave, play_speed}; }

@@ -1,7 +1,9 @@
 // The editor's whole state: module-level variables read and written by
-// every subsystem, with the sample store and the menu string tables.
+// every subsystem, with the sample store.
 #pragma once
 #include <cstdint>
+
+#include "effects/math/effect.h"
 
 constexpr unsigned BLOCK_SIZE = 65535;   // every sample block holds 65,535 bytes
 
@@ -82,16 +84,9 @@ extern int16_t bi;
 extern int32_t bl;
 extern int duration_test;
 
-// Menu string tables, each ended by an entry starting with "@".
-extern const char* orders_1[];
-extern const char* edit_notes[];
-extern const char* fx_notes[];
-extern const char* more_fx_notes[];
-extern const char* math_notes[];
-extern const char* options[];
-extern const char* status_notes[];
-extern const char* dac_modes[7];   // no end marker
-
-// Puts every variable back to its initial value, the effect parameters and
+// Puts every variable back to its initial value, the effects' values and
 // the patch settings with them (a fresh run; tests use it).
 void reset_state();
+
+// The sample store as the effects change it (effects/math/effect.h).
+SampleStore sample_store();

@@ -13,31 +13,36 @@
 #include "synth/patch_editor.h"
 
 namespace {
-void mix()
+// The edit menu's panel; its band of item `item`: rows top to top + 5.
+constexpr int EDIT_PANEL = 2;
+bool in_item(int y, int item) { return in_band(y, item_top(EDIT_PANEL, item), 5); }
+
+// The mixer, with both menus off the screen.
+void mix_file()
 {
     messages(1, 0);
-    messages(2, 0);
+    messages(EDIT_PANEL, 0);
     wait_for_release();
     mixer();
     messages(1, 1);
-    messages(2, 1);
+    messages(EDIT_PANEL, 1);
 }
 
 void dispatch(int y, int& quit)
 {
-    if (in_band(y, 305, 5)) play_sample();
-    if (in_band(y, 315, 5)) fx();
-    if (in_band(y, 325, 5) && sure() == 999) math();
-    if (in_band(y, 335, 5)) redraw();
-    if (in_band(y, 345, 5)) buffer_stuff();
-    if (in_band(y, 355, 5)) new_wave();
-    if (in_band(y, 365, 5)) {
+    if (in_item(y, 0)) play_sample();
+    if (in_item(y, 1)) fx();
+    if (in_item(y, 2) && sure() == 999) math();
+    if (in_item(y, 3)) redraw();
+    if (in_item(y, 4)) buffer_stuff();
+    if (in_item(y, 5)) new_wave();
+    if (in_item(y, 6)) {
         free_form();
         mouse_toggle = 1;
         mouse_spot(old_x, old_y);
     }
-    if (in_band(y, 375, 5)) mix();
-    if (in_band(y, 385, 5)) quit = 1;
+    if (in_item(y, 7)) mix_file();
+    if (in_item(y, 8)) quit = 1;
 }
 }   // namespace
 
@@ -45,7 +50,7 @@ void edit_wave()
 {
     int quit = 0;
     hide_pointer();
-    messages(2, 1);
+    messages(EDIT_PANEL, 1);
     mouse_spot(old_x, old_y);
 
     while (!quit) {
@@ -56,7 +61,7 @@ void edit_wave()
     }
 
     wait_for_release();
-    messages(2, 0);
+    messages(EDIT_PANEL, 0);
     messages(1, 1);
     mouse_toggle = 0;
 }

@@ -1,16 +1,11 @@
-// The frame every effect command runs its arithmetic in: the wave is
-// erased, the undo snapshot taken and the progress panel shown; after the
-// arithmetic the panel goes and the wave is drawn again.
+// The editor's command of every effect of the two effect menus: the
+// effect's description (effects/math/effect.h) says what it asks, whether it
+// takes the undo snapshot, changes the length and shows a progress panel.
 #pragma once
 
-#include "effects/progress_box.h"
+#include "effects/math/effect.h"
 
-struct EffectFrame {
-    bool snapshot;         // the effect can be undone: revert_wave() first
-    bool resizes;          // the length may change: status texts, position bar
-                           // and sample meter are erased and drawn again
-    ProgressPanel panel;   // {} for none
-};
-
-// Runs `work` (the arithmetic on the sample store) inside `frame`.
-void run_effect(const EffectFrame& frame, void (*work)());
+// Runs `effect` as its menu item does: asks its value, then erases the wave,
+// takes the snapshot and shows the panel, applies the effect to the sample
+// store, and draws the wave (and what follows the length) again.
+void effect_command(const Effect& effect);

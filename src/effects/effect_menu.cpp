@@ -5,7 +5,7 @@
 #include "core/state.h"
 #include "machine/machine.h"
 
-void effect_menu(const EffectMenu& menu, void (*choose)(int y, int& quit))
+void effect_menu(const MenuFrame& menu, void (*choose)(int y, int& quit))
 {
     int quit = 0;
     wait_for_release();

@@ -1,29 +1,31 @@
 #include "effects/fx_menu.h"
 
 #include "core/menu_poll.h"
+#include "core/menus.h"
+#include "effects/effect_command.h"
 #include "effects/effect_menu.h"
-#include "effects/fx_effects.h"
 #include "effects/more_fx.h"
 #include "effects/undo.h"
 #include "playback/play.h"
 
 namespace {
+constexpr int FX_PANEL = 3;
+
+// The items from the top of the panel, one every ten rows: "Play sample",
+// the effects of this menu in the order of the effect table, "UNDO",
+// "More FX" and "Quit".
 void choose(int y, int& quit)
 {
-    if (in_band(y, 315, 5)) play_sample();
-    if (in_band(y, 325, 5)) chorus();
-    if (in_band(y, 335, 5)) echo();
-    if (in_band(y, 345, 5)) reverse();
-    if (in_band(y, 355, 5)) smooth();
-    if (in_band(y, 365, 5)) clipping();
-    if (in_band(y, 375, 5)) amplitude();
-    if (in_band(y, 385, 5)) compress();
-    if (in_band(y, 395, 5)) expand();
-    if (in_band(y, 405, 5)) undo();
-    if (in_band(y, 415, 5)) more_fx();
-    if (in_band(y, 425, 5)) quit = 1;
+    int item = 0;
+    auto next = [&] { return in_band(y, item_top(FX_PANEL, item++), 5); };
+    if (next()) play_sample();
+    for (const Effect* e : effect_table())
+        if (e->menu == EffectMenu::fx && next()) effect_command(*e);
+    if (next()) undo();
+    if (next()) more_fx();
+    if (next()) quit = 1;
 }
 }   // namespace
 
 // The FX menu, over the edit menu.
-void fx() { effect_menu({.panel = 3, .parent = 2, .left = 43, .right = 158}, choose); }
+void fx() { effect_menu({.panel = FX_PANEL, .parent = 2, .left = 43, .right = 158}, choose); }

@@ -6,7 +6,7 @@
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state.h"
-#include "effects/sample_effects.h"
+#include "effects/math/effect.h"
 #include "effects/undo.h"
 #include "files/file_chooser.h"
 #include "files/load_rules.h"
@@ -21,9 +21,11 @@
 // were.
 void mixer()
 {
+    const Effect& e = mixer_effect;
+    const int x = e.dialog.x, y = e.dialog.y;
     char name[NAME_TEXT];   // the chooser hands over the whole host name
-    shadow_box(230, 350, 370, 370, 5, menu_background, menu_border_color);
-    shadow_text(235, 355, "Pick file to mix", menu_text_color);
+    shadow_box(x, y, x + 140, y + 20, 5, menu_background, menu_border_color);
+    shadow_text(x + 5, y + 5, e.dialog.prompt, menu_text_color);
 
     std::memset(name, 0, sizeof name);
     get_file_name(name, 1, sample_ext);
@@ -33,7 +35,7 @@ void mixer()
             dos::cprintf("Error opening %s", name);
         } else {
             const long size = std::max(0L, dos::file_length(file));
-            const SampleRead read = read_sample(file, size, read_rules(ReadRules::mix, length, sample_ext));
+            const SampleRead read = read_sample(file, size, read_rules(ReadRules::mixer, length, sample_ext));
             dos::close(file);
             if (read.outcome == SampleRead::undecodable) {
                 dos::cprintf("Error opening %s: %s", name, read.reason.c_str());
@@ -41,12 +43,13 @@ void mixer()
                 dos::cprintf("Error opening %s", name);
             } else {
                 draw_wave(0);
-                revert_wave();
-                mix_samples(smp_wave, length, read.samples.data(), read.samples.size());
+                if (e.snapshot) revert_wave();
+                SampleStore store = sample_store();
+                e.apply(store, {.bytes = read.samples.data(), .count = read.samples.size()});
                 draw_wave(1);
             }
         }
     }
     gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);
-    gfx::bar(230, 350, 375, 375);
+    gfx::bar(x, y, x + 145, y + 25);
 }

@@ -21,7 +21,7 @@ void show_progress(const ProgressPanel& panel)
 
 void clear_progress(const ProgressPanel& panel)
 {
-    clear_area(panel.left, PANEL_TOP, panel.right + 5, PANEL_TOP + 10 * panel.rows + 5);
+    clear_area({panel.left, PANEL_TOP, panel.right + 5, PANEL_TOP + 10 * panel.rows + 5});
 }
 
 void progress_bar(int row, long count, long total)
@@ -33,10 +33,11 @@ void progress_bar(int row, long count, long total)
     gfx::bar(250, t + 1, bar_base + reach, t + 9);
 }
 
-void clear_area(int left, int top, int right, int bottom)
+void clear_area(const ScreenArea& area)
 {
+    if (area.empty()) return;
     gfx::set_fill_style(gfx::SOLID_FILL, main_background_color);
-    gfx::bar(left, top, right, bottom);
+    gfx::bar(area.left, area.top, area.right, area.bottom);
 }
 
 void fx_meter(int mode)

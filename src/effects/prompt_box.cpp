@@ -103,8 +103,8 @@ int prompt_box_II(int x, int y, const char* prompt, int& value, int upper, int l
     }
 }
 
-bool ask_value(const EffectDescription& effect, int& value)
+bool ask_value(const Effect& effect)
 {
     const EffectDialog& d = effect.dialog;
-    return prompt_box_II(d.x, d.y, d.prompt, value, d.upper, d.lower) == 1;
+    return prompt_box_II(d.x, d.y, d.prompt, *effect.value, d.upper, d.lower) == 1;
 }

@@ -12,7 +12,7 @@
 // How a file is read: by loading (all but its last byte, 65,530 bytes at
 // most) or by the mixer (as far as the sample goes, its last byte too).
 struct ReadRules {
-    enum Taking { load, mix };
+    enum Taking { load, mixer };
     Taking taking = load;
     long length = 0;             // the sample's, for the mixer
     bool wav = false;            // the extension makes every file a WAV file (loads_as_wav)

@@ -11,7 +11,7 @@
 namespace {
 constexpr unsigned scroll_delay = 50;
 
-// Moves the window's contents up by one pixel; the row below the clipping
+// Moves the window's contents up by one pixel; the row below the clip
 // area is black, so the bottom row is cleared.
 void scroll_up(void* scroll_block)
 {

@@ -146,8 +146,9 @@ void follow_sample_name()
     if (titled_name != smp_name) show_title(smp_name);
 }
 
-// One main-menu band: rows top to top + 6 of an entry.
-bool in_main_band(int y, int top) { return in_band(y, top, 6); }
+// The main menu's panel; its band of item `item`: rows top to top + 6.
+constexpr int MAIN_PANEL = 1;
+bool in_main_band(int y, int item) { return in_band(y, item_top(MAIN_PANEL, item), 6); }
 
 // An error the editor cannot go on after (memory that could not be had,
 // say): the sample is kept when unsaved and the editor ends.
@@ -168,23 +169,23 @@ void main_loop()
         if (!mouse_changed(m, 1)) continue;
         mouse_spot(old_x, old_y);
         if ((m.buttons & 1) && m.x > 20 && m.x < 180) {
-            if (in_main_band(m.y, 295)) {
-                messages(1, 0);
+            if (in_main_band(m.y, 0)) {
+                messages(MAIN_PANEL, 0);
                 wait_for_release();
                 load_file();
-                messages(1, 1);
+                messages(MAIN_PANEL, 1);
             }
-            if (in_main_band(m.y, 305) && length != 0) save_file();
-            if (in_main_band(m.y, 315)) configure();
-            if (in_main_band(m.y, 325)) shift_left();
-            if (in_main_band(m.y, 335)) shift_right();
-            if (in_main_band(m.y, 345)) {
+            if (in_main_band(m.y, 1) && length != 0) save_file();
+            if (in_main_band(m.y, 2)) configure();
+            if (in_main_band(m.y, 3)) shift_left();
+            if (in_main_band(m.y, 4)) shift_right();
+            if (in_main_band(m.y, 5)) {
                 wait_for_release();
                 edit_wave();
             }
-            if (in_main_band(m.y, 355) && length != 0) play_sample();
-            if (in_main_band(m.y, 365)) whole_view();
-            if (in_main_band(m.y, 375)) key = sure();
+            if (in_main_band(m.y, 6) && length != 0) play_sample();
+            if (in_main_band(m.y, 7)) whole_view();
+            if (in_main_band(m.y, 8)) key = sure();
             follow_sample_name();
         }
         mouse_spot(m.x, m.y);

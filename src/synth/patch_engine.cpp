@@ -1,5 +1,5 @@
 // One generation of a patch: length and decays from the settings, then a
-// per-sample loop of envelope step, patch formula, clipping and store.
+// per-sample loop of envelope step, patch formula, limiting and store.
 #include "synth/patch_engine.h"
 
 #include "core/state.h"

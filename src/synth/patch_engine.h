@@ -1,14 +1,14 @@
 // The patch engine: computes a new sample into smp_wave from the patch
 // settings and the selected envelope. It draws nothing itself; what it needs
 // from outside (progress report, the timer tick byte and the millisecond
-// pause of the Noise patch) comes in through PatchHooks.
+// pause of the tick-byte patch, math_mode 9) comes in through PatchHooks.
 #pragma once
 #include <cstdint>
 
 struct PatchHooks {
     void (*progress)(uint16_t done) = nullptr;   // after every 10th sample
-    signed char (*tick_byte)() = nullptr;        // low byte of the tick count (Noise)
-    void (*pause_ms)() = nullptr;                // a 1 ms pause (Noise)
+    signed char (*tick_byte)() = nullptr;        // low byte of the tick count (math_mode 9)
+    void (*pause_ms)() = nullptr;                // a 1 ms pause (math_mode 9)
 };
 
 // Base decay and the six ordering tests of the decay factors.

@@ -1,4 +1,4 @@
-// The amplitude envelope while a sample is generated: each segment of the
+// The volume envelope while a sample is generated: each segment of the
 // selected pattern is scaled from percent to samples, its level change spread
 // evenly over those samples and divided by the volume divisor.
 #include "core/state.h"

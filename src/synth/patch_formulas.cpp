@@ -14,9 +14,9 @@ namespace {
 // Stores a double result into a single-precision working value.
 void put(float& target, double value) { target = static_cast<float>(value); }
 
-void decay_if_positive(float& amplitude, double by)
+void decay_if_positive(float& level, double by)
 {
-    if (amplitude > 0.0f) put(amplitude, amplitude - by);
+    if (level > 0.0f) put(level, level - by);
 }
 
 void decay_all_if_positive()
@@ -44,10 +44,10 @@ void prototype_crossing()
     }
 }
 
-double noise_term(const PatchHooks& hooks, int amplitude, int order, double t)
+double noise_term(const PatchHooks& hooks, int level, int order, double t)
 {
     const int tick = hooks.tick_byte ? hooks.tick_byte() : 0;
-    return amplitude * std::sin(t * order * tick);
+    return level * std::sin(t * order * tick);
 }
 
 void pause(const PatchHooks& hooks)
@@ -116,7 +116,7 @@ double patch_value(const PatchHooks& hooks)
         add_partials(sum, a1, a2, a3, t, 1.15);
         decay_all_if_positive();
         break;
-    case 9:   // Noise: frequencies taken from the timer tick byte, 1 ms apart
+    case 9:   // frequencies taken from the timer tick byte, 1 ms apart
         sum = noise_term(hooks, amp1, first, t);
         pause(hooks);
         sum += noise_term(hooks, amp2, second, t);

@@ -21,19 +21,18 @@ bool is_number(const std::string& word)
 std::vector<std::string> effect_names()
 {
     std::vector<std::string> names;
-    for (const FxEffect& f : fx_effects()) names.push_back(f.name);
+    for (const Effect* e : effect_table()) names.push_back(e->name);
     return names;
 }
 
 // A word that is no effect. A sox user writes the value as a word of its
-// own ("echo 25"); a patch setting belongs to --patch.
+// own, after the effect's name; a patch setting belongs to --patch.
 [[noreturn]] void unknown_effect(const std::string& word, const std::string& before)
 {
     const std::string name = name_of(word);
-    const FxEffect* previous = has_value(before) ? nullptr : find_effect(before);
+    const Effect* previous = has_value(before) ? nullptr : find_effect(before);
     if (previous != nullptr && is_number(word)) {
-        if (previous->takes_file || !previous->description->asks)
-            usage_error("unknown effect '" + word + "'; " + before + " takes no value");
+        if (!previous->asks()) usage_error("unknown effect '" + word + "'; " + before + " takes no value");
         usage_error("unknown effect '" + word + "'; did you mean " + before + "=" + word + "?");
     }
     if (is_patch_setting(name))
@@ -46,7 +45,7 @@ EffectStep effect_step(const std::vector<std::string>& words, std::size_t k)
     const std::string& word = words[k];
     const std::size_t eq = word.find('=');
     const std::string name = name_of(word);
-    const FxEffect* e = find_effect(name);
+    const Effect* e = find_effect(name);
     if (e == nullptr) unknown_effect(word, words[k - 1]);
     EffectStep step;
     step.effect = e;
@@ -62,8 +61,8 @@ EffectStep effect_step(const std::vector<std::string>& words, std::size_t k)
     }
     if (eq == std::string::npos) return step;
     const std::string text = word.substr(eq + 1);
-    const EffectDialog& d = e->description->dialog;
-    if (!e->description->asks) usage_error(name + " takes no value");
+    const EffectDialog& d = e->dialog;
+    if (!e->asks()) usage_error(name + " takes no value");
     step.value = number_in(word, text, d.lower, d.upper);
     step.has_value = true;
     return step;
@@ -130,7 +129,7 @@ Job read_command_line(int argc, char** argv)
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        // A number is a word ("amplitude -10"), never an option.
+        // A number is a word (a value of -10), never an option.
         if (!options || a == "-" || a.rfind("-", 0) != 0 || is_number(a)) {
             words.push_back(a);
         } else if (a == "--") {
@@ -175,7 +174,9 @@ Job read_command_line(int argc, char** argv)
     job.out = words[1];
     for (std::size_t k = 2; k < words.size(); ++k) {
         job.steps.push_back(effect_step(words, k));
-        if (job.in == "-" && job.steps.back().file == "-") usage_error("mix=-: standard input is IN already");
+        const EffectStep& step = job.steps.back();
+        if (job.in == "-" && step.file == "-")
+            usage_error(std::string(step.effect->name) + "=-: standard input is IN already");
     }
     return job;
 }

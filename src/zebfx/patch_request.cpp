@@ -20,11 +20,12 @@ namespace {
 constexpr int USER_COLUMNS = 99;
 constexpr int USER_HEIGHT_MAX = 100;
 
-// The Noise patch reads the BIOS tick byte before each of its three terms
-// and pauses 1 ms between them. Here the count starts at the tick given
-// and moves on as those pauses pass on a machine whose computing takes no
-// time: one tick every 65,536 timer cycles (the power-on rate), each pause
-// 1,193 cycles (1 ms of 1,193,182 Hz, rounded as the machine's clock does).
+// The tick-byte patch (math_mode 9) reads the BIOS tick byte before each
+// of its three terms and pauses 1 ms between them. Here the count starts at
+// the tick given and moves on as those pauses pass on a machine whose
+// computing takes no time: one tick every 65,536 timer cycles (the power-on
+// rate), each pause 1,193 cycles (1 ms of 1,193,182 Hz, rounded as the
+// machine's clock does).
 constexpr uint64_t TICK_CYCLES = 65536;
 constexpr uint64_t PAUSE_CYCLES = 1193;
 unsigned noise_start = 0;

@@ -41,6 +41,6 @@ int user_columns();
 int user_height_max();
 
 // Fills the sample store with the patch, as "Create Sample" does right after
-// the patch editor is entered and set to `patch`. The Noise patch's tick byte
-// starts at `tick` (0 to 255).
+// the patch editor is entered and set to `patch`. The tick byte of the
+// tick-byte patch (math_mode 9) starts at `tick` (0 to 255).
 void create_patch(const PatchRequest& patch, unsigned tick);

@@ -20,20 +20,13 @@ std::string line(const char* format, ...)
     return std::string(text) + "\n";
 }
 
-// The meaning and unit of each value, for --list.
+// The meaning and unit of each patch setting, for --list (the effects' are
+// in the effect table).
 struct ValueUnit {
     const char* name;
     const char* unit;
 };
 constexpr ValueUnit UNITS[] = {
-    {"chorus", "fast copy skips 1 sample in 100-N"},
-    {"echo", "delay, hundredths of a second"},
-    {"clipping", "limit, steps from the zero line"},
-    {"amplitude", "level change, % (10: x1.10)"},
-    {"flange", "copy skips (+)/repeats (-) 1 in 100-|N|"},
-    {"limiter", "halve below N steps from the zero line"},
-    {"distortion", "block length, samples"},
-    {"fadeout", "fade start, % of the length"},
     {"type", "patch type, below"},
     {"volume", "level: the envelope over 51-N"},
     {"order1", "partial 1, 4.77 Hz a step (25: 119 Hz)"},
@@ -56,6 +49,7 @@ const char* unit_of(const std::string& name)
 
 std::string usage_text()
 {
+    const std::string file_word = std::string(mixer_effect.name) + "=FILE";
     return "Usage: zebfx IN OUT [EFFECT[=VALUE] ...]\n"
            "       zebfx --patch [SETTING=VALUE ...] OUT\n"
            "       zebfx --help | --version | --list\n"
@@ -70,7 +64,9 @@ std::string usage_text()
            "\n"
            "An EFFECT without a VALUE takes the value its dialog shows: its\n"
            "default, or the value the same effect was given earlier on the line.\n"
-           "A VALUE is joined to its name by \"=\" (echo=25). mix=FILE mixes FILE\n"
+           "A VALUE is joined to its name by \"=\" (echo=25). " +
+           file_word +
+           " mixes FILE\n"
            "into the sample. Effects, settings and patch types are named in any\n"
            "case, with or without dashes (Fade-Out, TYPE=Warp1).\n"
            "\n"
@@ -90,14 +86,14 @@ std::string version_text() { return std::string(VERSION) + "\n"; }
 std::string list_text()
 {
     std::string t = "Effects, EFFECT[=VALUE], in the order of the FX and More FX menus:\n";
-    for (const FxEffect& e : fx_effects()) {
-        if (e.takes_file) {
-            t += line("  %-11s %s", "mix=FILE", "the file to mix in");
-        } else if (!e.description->asks) {
-            t += line("  %-11s %s", e.name, "no value");
+    for (const Effect* e : effect_table()) {
+        if (e->takes_file) {
+            t += line("  %-11s %s", (std::string(e->name) + "=FILE").c_str(), e->unit);
+        } else if (!e->asks()) {
+            t += line("  %-11s %s", e->name, "no value");
         } else {
-            const EffectDialog& d = e.description->dialog;
-            t += line("  %-11s %3d to %-3d  default %-3d  %s", e.name, d.lower, d.upper, d.initial, unit_of(e.name));
+            const EffectDialog& d = e->dialog;
+            t += line("  %-11s %3d to %-3d  default %-3d  %s", e->name, d.lower, d.upper, d.initial, e->unit);
         }
     }
     const PatchRequest defaults = default_patch();

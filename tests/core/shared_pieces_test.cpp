@@ -16,11 +16,6 @@ const PanelArea panel_areas[] = {
     {3, {30, 310, 185, 440}, {30, 310, 190, 445}}, {4, {30, 285, 185, 330}, {30, 285, 190, 345}},
     {5, {15, 355, 310, 440}, {15, 355, 315, 445}}, {6, {40, 320, 195, 455}, {40, 320, 200, 460}},
 };
-const char* const* panel_items(int group)
-{
-    const char* const* tables[] = {orders_1, edit_notes, fx_notes, math_notes, options, more_fx_notes};
-    return tables[group - 1];
-}
 }   // namespace
 
 TEST_F(ScreenTest, MainMenuEraseAndRedrawRestoresItExactly)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/sample_effects.h"
+#include "effects/math/sample_effects.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

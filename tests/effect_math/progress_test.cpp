@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "effects/sample_effects.h"
+#include "effects/math/sample_effects.h"
 
 namespace {
 struct Report {

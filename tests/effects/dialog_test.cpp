@@ -2,7 +2,6 @@
 // mouse, the number beside the prompt, "DO IT!" and "QUIT".
 #include <cstring>
 
-#include "core/effect_parameters.h"
 #include "core/state.h"
 #include "fx_fixture.h"
 
@@ -26,7 +25,7 @@ TEST_F(FxTest, AmplitudeTrackRunsFromMinus90To90WithZeroInTheMiddle)
 
     drag_knob(d, d.knob_x(0));
     EXPECT_EQ(text_at(d.value_x(), d.y + 10, 3, status_text_color), "  0");
-    EXPECT_EQ(amplify_level, 90);   // shifted by 90 while the dialog is open
+    EXPECT_EQ(value_of("amplitude"), 90);   // shifted by 90 while the dialog is open
     // The knob of 0 is centred on the track: (210 + 400) / 2 = 305.
     EXPECT_EQ(host->pixel(305, d.y + 25), status_text_color);
     EXPECT_EQ(host->pixel(d.knob_x(10) + 4, d.y + 25), 0);   // the old knob is gone
@@ -34,7 +33,7 @@ TEST_F(FxTest, AmplitudeTrackRunsFromMinus90To90WithZeroInTheMiddle)
 
     quit_dialog(d);
     EXPECT_FALSE(driver_cursor_shown());
-    EXPECT_EQ(amplify_level, 0);
+    EXPECT_EQ(value_of("amplitude"), 0);
     EXPECT_EQ(host->pixel(d.x + 100, d.y + 25), main_background_color);
     EXPECT_EQ(host->pixel(d.x + d.width() + 5, d.y + 55), main_background_color);
 }
@@ -70,12 +69,12 @@ TEST_F(FxTest, DraggingPastEitherEndStopsAtTheLimit)
         quit_dialog(d);
         if (!c.more) open_more_fx();
     }
-    EXPECT_EQ(amplify_level, 90);
-    EXPECT_EQ(clip_level, 127);
-    EXPECT_EQ(echo_time, 200);
-    EXPECT_EQ(fade_point, 100);
-    EXPECT_EQ(flange_amount, 99);
-    EXPECT_EQ(distort_step, 200);
+    EXPECT_EQ(value_of("amplitude"), 90);
+    EXPECT_EQ(value_of("clipping"), 127);
+    EXPECT_EQ(value_of("echo"), 200);
+    EXPECT_EQ(value_of("fadeout"), 100);
+    EXPECT_EQ(value_of("flange"), 99);
+    EXPECT_EQ(value_of("distortion"), 200);
 }
 
 TEST_F(FxTest, QuitKeepsTheMovedValueForTheNextOpening)
@@ -91,7 +90,7 @@ TEST_F(FxTest, QuitKeepsTheMovedValueForTheNextOpening)
     quit_dialog(ECHO_DIALOG);
     EXPECT_EQ(sample(), before);
     EXPECT_EQ(reverted, 0);
-    EXPECT_EQ(echo_time, 20);
+    EXPECT_EQ(value_of("echo"), 20);
 
     click(MENU_X, FX_ECHO);
     EXPECT_EQ(text_at(ECHO_DIALOG.value_x(), ECHO_DIALOG.y + 10, 3, status_text_color), " 20");

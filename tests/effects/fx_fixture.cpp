@@ -2,29 +2,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "../support/dos_paths.h"
 #include "../support/screen_pixels.h"
 #include "core/state.h"
-#include "effects/effect_descriptions.h"
+#include "effects/math/effect.h"
 #include "machine/machine_impl.h"
 
 namespace {
-constexpr Dialog dialog_of(const EffectDescription& effect)
+Dialog named_dialog(const char* name) { return dialog_of(effect(name)); }
+}   // namespace
+
+const Effect& effect(const char* name)
+{
+    const Effect* e = effect_named(name);
+    if (e == nullptr) throw std::invalid_argument(std::string("no effect is named ") + name);
+    return *e;
+}
+
+Dialog dialog_of(const Effect& effect)
 {
     const EffectDialog& d = effect.dialog;
     return {d.x, d.y, d.prompt, d.upper, d.lower};
 }
-}   // namespace
 
-const Dialog ECHO_DIALOG = dialog_of(echo_effect);
-const Dialog CLIP_DIALOG = dialog_of(clipping_effect);
-const Dialog AMPLITUDE_DIALOG = dialog_of(amplitude_effect);
-const Dialog CHORUS_DIALOG = dialog_of(chorus_effect);
-const Dialog DISTORT_DIALOG = dialog_of(distortion_effect);
-const Dialog FLANGE_DIALOG = dialog_of(flange_effect);
-const Dialog LIMIT_DIALOG = dialog_of(limiter_effect);
-const Dialog FADE_DIALOG = dialog_of(fadeout_effect);
+const Dialog ECHO_DIALOG = named_dialog("echo");
+const Dialog CLIP_DIALOG = named_dialog("clipping");
+const Dialog AMPLITUDE_DIALOG = named_dialog("amplitude");
+const Dialog CHORUS_DIALOG = named_dialog("chorus");
+const Dialog DISTORT_DIALOG = named_dialog("distortion");
+const Dialog FLANGE_DIALOG = named_dialog("flange");
+const Dialog LIMIT_DIALOG = named_dialog("limiter");
+const Dialog FADE_DIALOG = named_dialog("fadeout");
 
 int Dialog::value_x() const { return x + 8 * static_cast<int>(std::strlen(prompt)) + 8; }
 

@@ -12,6 +12,7 @@
 
 #include "../support/editor_rig.h"
 #include "../support/temp_tree.h"
+#include "effects/math/effect.h"
 #include "machine/host/script_host.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +62,11 @@ struct Dialog {
     int value_x() const;   // where the number is written
     int knob_x(int value) const { return x + shifted(value) + 11; }
 };
+// The effect of that name in the effect table (effects/math/effect.h),
+// its dialog, and the value the run remembers for it.
+const Effect& effect(const char* name);
+Dialog dialog_of(const Effect& effect);
+inline int& value_of(const char* name) { return *effect(name).value; }
 extern const Dialog ECHO_DIALOG, CLIP_DIALOG, AMPLITUDE_DIALOG, CHORUS_DIALOG, DISTORT_DIALOG, FLANGE_DIALOG,
     LIMIT_DIALOG, FADE_DIALOG;
 

@@ -1,9 +1,11 @@
 // Both effect menus: each item runs its effect on the whole sample with the
 // parameter's initial value, and the screen is put back around it.
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "core/state.h"
-#include "effects/sample_effects.h"
+#include "effects/math/sample_effects.h"
 #include "fx_fixture.h"
 
 namespace {
@@ -77,60 +79,51 @@ unsigned slew_all(std::vector<uint8_t>& w, unsigned n)
     slew_samples(w.data(), n, nullptr);
     return n;
 }
+
+// The row of every effect of the two menus but the seeded one (Noise, whose
+// runs differ: below, and the zebfx table); a new effect needs its row here.
+const std::map<std::string, Expect> expected_of = {
+    {"chorus", chorus_25}, {"echo", echo_10},         {"reverse", reverse_all},   {"smooth", smooth_all},
+    {"clipping", clip_64}, {"amplitude", amplify_10}, {"compress", compress_all}, {"expand", expand_all},
+    {"flange", flange_25}, {"limiter", limit_15},     {"distortion", distort_3},  {"fadeout", fade_75},
+    {"slewer", slew_all},
+};
 }   // namespace
 
 TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
 {
-    struct Case {
-        const char* name;
-        bool more;
-        int item;
-        const Dialog* d;
-        Expect expect;
-    };
-    const Case cases[] = {
-        {"chorus", false, FX_CHORUS, &CHORUS_DIALOG, chorus_25},
-        {"echo", false, FX_ECHO, &ECHO_DIALOG, echo_10},
-        {"reverse", false, FX_REVERSE, nullptr, reverse_all},
-        {"smooth", false, FX_SMOOTH, nullptr, smooth_all},
-        {"clipping", false, FX_CLIPPING, &CLIP_DIALOG, clip_64},
-        {"amplitude", false, FX_AMPLITUDE, &AMPLITUDE_DIALOG, amplify_10},
-        {"compress", false, FX_COMPRESS, nullptr, compress_all},
-        {"expand", false, FX_EXPAND, nullptr, expand_all},
-        {"flange", true, MORE_FLANGE, &FLANGE_DIALOG, flange_25},
-        {"limiter", true, MORE_LIMITER, &LIMIT_DIALOG, limit_15},
-        {"distortion", true, MORE_DISTORTION, &DISTORT_DIALOG, distort_3},
-        {"fade out", true, MORE_FADE, &FADE_DIALOG, fade_75},
-        {"slewer", true, MORE_SLEWER, nullptr, slew_all},
-    };
     write_file("A.SMP", wave_file(3000));
     launch();
     load_row(2);
     const std::vector<uint8_t> before = sample();
     open_fx();
-    for (const Case& c : cases) {
-        if (c.more) open_more_fx();
-        click(MENU_X, c.item);
-        if (c.d != nullptr) {
-            EXPECT_EQ(text_at(c.d->x + 5, c.d->y + 10, static_cast<int>(std::strlen(c.d->prompt)), highlight_text),
-                      c.d->prompt);
-            do_it(*c.d);
+    for (const Effect* e : effect_table()) {
+        if (e->menu == EffectMenu::edit || e->seeded) continue;
+        const auto row = expected_of.find(e->name);
+        ASSERT_NE(row, expected_of.end()) << e->name << " has no row in expected_of";
+        const bool more = e->menu == EffectMenu::more_fx;
+        if (more) open_more_fx();
+        click(MENU_X, rig::menu_y(more ? Menu::more_fx : Menu::fx, e->menu_text));
+        if (e->asks()) {
+            const Dialog d = dialog_of(*e);
+            EXPECT_EQ(text_at(d.x + 5, d.y + 10, static_cast<int>(std::strlen(d.prompt)), highlight_text), d.prompt);
+            do_it(d);
         }
         std::vector<uint8_t> expected(smp_wave, smp_wave + 65535);
         std::copy(before.begin(), before.end(), expected.begin());
-        const unsigned n = c.expect(expected, 3000);
-        EXPECT_EQ(length, n) << c.name;
-        EXPECT_EQ(sample(), std::vector<uint8_t>(expected.begin(), expected.begin() + n)) << c.name;
+        const unsigned n = row->second(expected, 3000);
+        EXPECT_EQ(length, n) << e->name;
+        EXPECT_EQ(sample(), std::vector<uint8_t>(expected.begin(), expected.begin() + n)) << e->name;
         // The progress panels and the dialog are gone.
         for (int y : {350, 360, 375, 400})
-            EXPECT_EQ(host->pixel(300, y), main_background_color) << c.name << " row " << y;
+            EXPECT_EQ(host->pixel(300, y), main_background_color) << e->name << " row " << y;
         if (n != before.size()) {   // the sample meter follows the length
-            EXPECT_EQ(host->pixel(491 + length / 510, 300), 7) << c.name;
-            EXPECT_EQ(host->pixel(492 + length / 510, 300), 0) << c.name;
+            EXPECT_EQ(host->pixel(491 + length / 510, 300), 7) << e->name;
+            EXPECT_EQ(host->pixel(492 + length / 510, 300), 0) << e->name;
         }
         // Back to the sample as loaded, whether or not the effect took a snapshot.
         set_sample(before);
-        if (c.more) click(MENU_X, MORE_QUIT);
+        if (more) click(MENU_X, MORE_QUIT);
     }
     EXPECT_EQ(text_at(35, 405, 4, menu_text_color), "UNDO");   // the FX menu again
 }

@@ -1,5 +1,4 @@
 // One level of undo, as the "UNDO" items of both effect menus give it.
-#include "core/effect_parameters.h"
 #include "core/state.h"
 #include "fx_fixture.h"
 
@@ -164,7 +163,7 @@ TEST_F(FxTest, FlangeOfZeroTakesNoSnapshot)
     click(MENU_X, MORE_FLANGE);
     drag_knob(FLANGE_DIALOG, FLANGE_DIALOG.knob_x(0));
     do_it(FLANGE_DIALOG);
-    EXPECT_EQ(flange_amount, 0);
+    EXPECT_EQ(value_of("flange"), 0);
     EXPECT_EQ(reverted, 0);
     EXPECT_EQ(sample(), before);
     EXPECT_EQ(host->pixel(400, 370), main_background_color);   // the area is cleared

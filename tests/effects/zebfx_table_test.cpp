@@ -11,7 +11,7 @@
 
 #include "../zebfx/zebfx_fixture.h"
 #include "core/state.h"
-#include "effects/effect_descriptions.h"
+#include "effects/math/effect.h"
 #include "fx_fixture.h"
 #include "machine/machine_impl.h"
 
@@ -76,26 +76,6 @@ Bytes stereo_wav(unsigned frames)
     return b;
 }
 
-const EffectDescription* description_named(const std::string& name)
-{
-    for (const EffectDescription* d : effect_descriptions)
-        if (name == d->name) return d;
-    return nullptr;
-}
-
-// Noise and the effects after it are items of the second effect menu.
-bool on_more_fx(const EffectDescription* d)
-{
-    const auto* first = std::begin(effect_descriptions);
-    const auto* last = std::end(effect_descriptions);
-    return std::find(first, last, d) >= std::find(first, last, &noise_effect);
-}
-
-Dialog dialog_of(const EffectDescription* d)
-{
-    return {d->dialog.x, d->dialog.y, d->dialog.prompt, d->dialog.upper, d->dialog.lower};
-}
-
 class ZebfxTable : public FxTest, public ::testing::WithParamInterface<TableCase> {
 protected:
     // One word of zebfx's command line through the editor's menus, from
@@ -103,24 +83,24 @@ protected:
     void apply(const std::string& word, unsigned tick)
     {
         const std::size_t eq = word.find('=');
-        const std::string name = word.substr(0, eq);
-        if (name == "mix") {
+        const Effect* e = effect_named(word.substr(0, eq));
+        ASSERT_NE(e, nullptr) << word;
+        if (e->takes_file) {   // the mixer, in the edit menu
             click(MENU_X, FX_QUIT);
             click(MENU_X, EDIT_MIX);
             click(MENU_X, chooser_row_y(3));   // after ".", ".." and A
             click(MENU_X, EDIT_FX);
             return;
         }
-        const EffectDescription* d = description_named(name);
-        ASSERT_NE(d, nullptr) << word;
-        const bool more = on_more_fx(d);
+        const bool more = e->menu == EffectMenu::more_fx;
         if (more) open_more_fx();
-        if (d == &noise_effect) {
-            noise_at(tick);
+        const int item = rig::menu_y(more ? Menu::more_fx : Menu::fx, e->menu_text);
+        if (e->seeded) {
+            seeded_at(item, tick);
         } else {
-            click(MENU_X, rig::menu_y(more ? Menu::more_fx : Menu::fx, d->menu_text));
-            if (d->asks) {
-                const Dialog dialog = dialog_of(d);
+            click(MENU_X, item);
+            if (e->asks()) {
+                const Dialog dialog = dialog_of(*e);
                 if (eq != std::string::npos) {
                     const int value = std::stoi(word.substr(eq + 1));
                     drag_knob(dialog, dialog.knob_x(value));
@@ -134,13 +114,14 @@ protected:
         if (more) click(MENU_X, MORE_QUIT);
     }
 
-    // Noise as a user picks it, seeded from the tick byte `tick`: the item
-    // acts on the press and waits for the release, so the byte is set while
-    // the button is held, right after a tick of the count (the next is 55 ms
-    // of machine time away), and the release lets Noise go on.
-    void noise_at(unsigned tick)
+    // A seeded effect (Noise) as a user picks it at `item`, seeded from the
+    // tick byte `tick`: the item acts on the press and waits for the
+    // release, so the byte is set while the button is held, right after a
+    // tick of the count (the next is 55 ms of machine time away), and the
+    // release lets the effect go on.
+    void seeded_at(int item, unsigned tick)
     {
-        host->move(MENU_X, MORE_NOISE);
+        host->move(MENU_X, item);
         ASSERT_TRUE(host->wait_idle());
         host->press(1);
         ASSERT_TRUE(host->wait_idle());
@@ -190,52 +171,62 @@ TEST_P(ZebfxTable, GivesWhatTheEditorsMenusGive)
 const Bytes mix_longer = test_wave(40000);
 const Bytes mix_shorter = test_wave(5000);
 
-INSTANTIATE_TEST_SUITE_P(
-    Effects, ZebfxTable,
-    ::testing::Values(
-        // Each effect at its dialog's initial value and at both ends of its range.
-        TableCase{.words = "chorus"}, TableCase{.words = "chorus=1"}, TableCase{.words = "chorus=99"},
-        TableCase{.words = "echo"}, TableCase{.words = "echo=1"}, TableCase{.words = "echo=200"},
-        TableCase{.words = "reverse", .samples = 30001}, TableCase{.words = "smooth"}, TableCase{.words = "clipping"},
-        TableCase{.words = "clipping=1"}, TableCase{.words = "clipping=127"}, TableCase{.words = "amplitude"},
-        TableCase{.words = "amplitude=-90"}, TableCase{.words = "amplitude=90"}, TableCase{.words = "compress"},
-        TableCase{.words = "expand"}, TableCase{.words = "flange"}, TableCase{.words = "flange=-99"},
-        TableCase{.words = "flange=99"}, TableCase{.words = "limiter"}, TableCase{.words = "limiter=1"},
-        TableCase{.words = "limiter=127"}, TableCase{.words = "distortion", .samples = 30001},
-        TableCase{.words = "distortion=2"}, TableCase{.words = "distortion=200"}, TableCase{.words = "fadeout"},
-        TableCase{.words = "fadeout=0"}, TableCase{.words = "fadeout=100"}, TableCase{.words = "slewer"},
-        // The edges of the arithmetic: a flange of 0 changes nothing; an echo
-        // too long to fit leaves the sample; one ending right at the store's
-        // end; a sample too short to compress or too long to expand.
-        TableCase{.words = "flange=0"}, TableCase{.words = "echo=200", .samples = 50000},
-        TableCase{.words = "echo=1", .samples = 65411}, TableCase{.words = "compress", .samples = 1300},
-        TableCase{.words = "expand", .samples = 32767},
-        // Noise, seeded from tick bytes on both sides of the sign.
-        TableCase{.words = "noise", .samples = 20000, .tick = 0},
-        TableCase{.words = "noise", .samples = 20000, .tick = 7},
-        TableCase{.words = "noise", .samples = 20000, .tick = 127},
-        TableCase{.words = "noise", .samples = 20000, .tick = 200},
-        TableCase{.words = "noise", .samples = 20000, .tick = 255},
-        // The mixer: a shorter file (later samples keep theirs), a longer
-        // one (cut to the sample), a WAV of raw bytes (its header skipped),
-        // a 16-bit stereo WAV (decoded and converted), an empty file.
-        TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes(mix_shorter.rbegin(), mix_shorter.rend())},
-        TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes(mix_longer.rbegin(), mix_longer.rend())},
-        TableCase{.words = "mix=B.WAV",
-                  .samples = 20000,
-                  .extension = "WAV",
-                  .mix_file = Bytes(mix_longer.begin(), mix_longer.begin() + 30000)},
-        TableCase{.words = "mix=B.WAV", .samples = 20000, .extension = "WAV", .mix_file = stereo_wav(30000)},
-        TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes()},
-        // Chains, in order; a value left out is the one the dialog shows by then.
-        TableCase{.words = "echo=20 echo", .samples = 20000},
-        TableCase{.words = "expand echo=5 reverse fadeout=30 compress amplitude=-40 chorus", .samples = 20000},
-        TableCase{.words = "flange=-30 noise mix=B.SMP limiter=100 noise slewer",
-                  .samples = 20000,
-                  .tick = 200,
-                  .mix_file = mix_shorter},
-        // The largest sample loading gives.
-        TableCase{.words = "reverse fadeout", .samples = 65530}),
-    case_name);
+// Every effect of the effect table at its dialog's initial value and at
+// both ends of its range; a seeded one (Noise) from tick bytes on both sides
+// of the sign. A new effect is in this table with its row there.
+std::vector<TableCase> every_effect()
+{
+    std::vector<TableCase> cases;
+    for (const Effect* e : effect_table()) {
+        if (e->takes_file) continue;   // with its files, below
+        if (e->seeded) {
+            for (unsigned tick : {0, 7, 127, 200, 255})
+                cases.push_back({.words = e->name, .samples = 20000, .tick = tick});
+            continue;
+        }
+        cases.push_back({.words = e->name});
+        if (!e->asks()) continue;
+        for (int value : {e->dialog.lower, e->dialog.upper})
+            cases.push_back({.words = std::string(e->name) + "=" + std::to_string(value)});
+    }
+    return cases;
+}
+
+const TableCase edges[] = {
+    // The edges of the arithmetic: an odd length reversed, a last block
+    // left whole; a flange of 0 changes nothing; an echo too long to fit
+    // leaves the sample; one ending right at the store's end; a sample too
+    // short to compress or too long to expand.
+    TableCase{.words = "reverse", .samples = 30001},
+    TableCase{.words = "distortion", .samples = 30001},
+    TableCase{.words = "flange=0"},
+    TableCase{.words = "echo=200", .samples = 50000},
+    TableCase{.words = "echo=1", .samples = 65411},
+    TableCase{.words = "compress", .samples = 1300},
+    TableCase{.words = "expand", .samples = 32767},
+    // The mixer: a shorter file (later samples keep theirs), a longer
+    // one (cut to the sample), a WAV of raw bytes (its header skipped),
+    // a 16-bit stereo WAV (decoded and converted), an empty file.
+    TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes(mix_shorter.rbegin(), mix_shorter.rend())},
+    TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes(mix_longer.rbegin(), mix_longer.rend())},
+    TableCase{.words = "mix=B.WAV",
+              .samples = 20000,
+              .extension = "WAV",
+              .mix_file = Bytes(mix_longer.begin(), mix_longer.begin() + 30000)},
+    TableCase{.words = "mix=B.WAV", .samples = 20000, .extension = "WAV", .mix_file = stereo_wav(30000)},
+    TableCase{.words = "mix=B.SMP", .samples = 20000, .mix_file = Bytes()},
+    // Chains, in order; a value left out is the one the dialog shows by then.
+    TableCase{.words = "echo=20 echo", .samples = 20000},
+    TableCase{.words = "expand echo=5 reverse fadeout=30 compress amplitude=-40 chorus", .samples = 20000},
+    TableCase{.words = "flange=-30 noise mix=B.SMP limiter=100 noise slewer",
+              .samples = 20000,
+              .tick = 200,
+              .mix_file = mix_shorter},
+    // The largest sample loading gives.
+    TableCase{.words = "reverse fadeout", .samples = 65530},
+};
+
+INSTANTIATE_TEST_SUITE_P(Effects, ZebfxTable, ::testing::ValuesIn(every_effect()), case_name);
+INSTANTIATE_TEST_SUITE_P(Edges, ZebfxTable, ::testing::ValuesIn(edges), case_name);
 
 }   // namespace

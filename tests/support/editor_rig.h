@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/menu_tables.h"
 #include "core/menus.h"
 #include "core/state.h"
 #include "machine/host/script_host.h"
@@ -72,16 +73,16 @@ inline void launch(std::unique_ptr<ScriptHost>& host, const std::filesystem::pat
     if (!::testing::Test::HasFatalFailure()) past_title(*host);
 }
 
-// Menus whose items come from the program's tables (core/state.h). An
-// item's row is its panel's first row (core/panels.cpp; the device menu's
-// from config/dac_config.cpp) plus ten per item; the point is inside the
-// item's hit band.
+// Menus whose items come from the program's tables (core/menu_tables.h).
+// An item's row is its panel's first row (core/panels.cpp; the device
+// menu's from config/dac_config.cpp) plus ten per item; the point is inside
+// the item's hit band.
 enum class Menu { main, edit, fx, more_fx, patch, configure, device };
-constexpr int MENU_X = 60;   // inside every one of these menus' hit columns
+constexpr int MENU_X = 60;                       // inside every one of these menus' hit columns
+constexpr int panel_of[] = {1, 2, 3, 6, 4, 5};   // messages' group of each menu but the device menu
 
 inline int menu_y(Menu menu, int index)
 {
-    static constexpr int panel_of[] = {1, 2, 3, 6, 4, 5};   // messages' group of each menu
     constexpr int DEVICE_TOP = 315;
     const int top = menu == Menu::device ? DEVICE_TOP : panel_top(panel_of[static_cast<int>(menu)]);
     return top + 10 * index + 3;
@@ -90,8 +91,7 @@ inline int menu_y(Menu menu, int index)
 // The row of the one item whose text contains `item`.
 inline int menu_y(Menu menu, std::string_view item)
 {
-    const char* const* items[] = {orders_1, edit_notes, fx_notes, more_fx_notes, math_notes, options, dac_modes};
-    const char* const* table = items[static_cast<int>(menu)];
+    const char* const* table = menu == Menu::device ? dac_modes : panel_items(panel_of[static_cast<int>(menu)]);
     const int count = menu == Menu::device ? 7 : 99;   // the device table has no end marker
     int found = -1;
     for (int i = 0; i < count && table[i][0] != '@'; ++i) {

@@ -1,6 +1,7 @@
 // The main screen as it stands right after start-up with the default
 // colours and the 640-sample silent default wave.
 #pragma once
+#include "core/menu_tables.h"
 #include "core/state.h"
 #include "screen_pixels.h"
 

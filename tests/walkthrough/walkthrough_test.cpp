@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "core/effect_parameters.h"
 #include "core/state.h"
-#include "effects/sample_effects.h"
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 #include "machine/host/script_host.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +183,7 @@ TEST(Walkthrough, LoadEchoUndoEchoPlaySaveQuit)
     // (the first Echo was undone), with the dialog's value left as it was.
     std::vector<uint8_t> expected(65535, 0);
     std::copy(loaded.begin(), loaded.end(), expected.begin());
-    const unsigned delay = echo_delay(echo_time, play_speed);
+    const unsigned delay = echo_delay(*effect_named("echo")->value, play_speed);
     const unsigned n =
         echo_samples(expected.data(), loaded.data(), static_cast<unsigned>(loaded.size()), delay, nullptr);
     ASSERT_EQ(n, loaded.size() + delay);

@@ -1,5 +1,5 @@
 // --help is the README's usage block; --version and --list answer too.
-#include "effects/effect_descriptions.h"
+#include "effects/math/effect.h"
 #include "zebfx_fixture.h"
 
 namespace {
@@ -38,12 +38,12 @@ TEST_F(ZebfxTest, ListNamesEveryEffectWithItsDialogsRangeDefaultAndUnit)
 {
     const ZebfxRun r = zebfx({"--list"});
     EXPECT_EQ(r.status, 0);
-    for (const EffectDescription* e : effect_descriptions) {
-        std::string line = "  " + std::string(e->name);
+    for (const Effect* e : effect_table()) {
+        std::string line = "  " + std::string(e->name) + (e->takes_file ? "=FILE" : "");
         const std::size_t at = r.out.find(line + " ");
         ASSERT_NE(at, std::string::npos) << e->name;
         const std::string shown = r.out.substr(at, r.out.find('\n', at) - at);
-        if (e->asks) {
+        if (e->asks()) {
             EXPECT_NE(shown.find(std::to_string(e->dialog.lower) + " to " + std::to_string(e->dialog.upper)),
                       std::string::npos)
                 << shown;

@@ -27,7 +27,7 @@ public:
     void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     std::string captured() const;   // the texts as written
-    std::string terminal() const;   // what standard output got (also with echo off)
+    std::string terminal() const;   // what standard output got (also what was typed unseen)
     void clear_captured();          // both
 
 private:

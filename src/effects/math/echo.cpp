@@ -1,4 +1,8 @@
-#include "effects/sample_effects.h"
+// Echo: one delayed copy of the sample at half its deviation; the sample grows by the delay.
+#include <cstring>
+
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 
 unsigned echo_delay(int hundredths, unsigned rate)
 {
@@ -28,3 +32,30 @@ EXTENDED_LOOP unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned
     }
     return length + delay;
 }
+
+namespace {
+int echo_time;
+
+// The command copies the sample before its dialog too, so that the copy
+// is there even after QUIT; the work takes it again from the same sample.
+void echo(SampleStore& s, const EffectInput& in)
+{
+    std::memcpy(s.copy, s.wave, s.length);
+    s.length = static_cast<uint16_t>(echo_samples(s.wave, s.copy, s.length, echo_delay(in.value, s.rate), in.progress));
+}
+}   // namespace
+
+extern constinit const Effect echo_effect{
+    .name = "echo",
+    .menu_text = "Echo...",
+    .menu = EffectMenu::fx,
+    .unit = "delay, hundredths of a second",
+    .value = &echo_time,
+    .dialog = {200, 350, "Seconds x .01", 1, 200, 10},
+    .copies_first = true,
+    .clear_first = {205, 340, 416, 385},
+    .snapshot = true,
+    .resizes = true,
+    .panel = narrow_panel,
+    .apply = echo,
+};

@@ -1,4 +1,6 @@
-#include "effects/sample_effects.h"
+// Noise: small random steps at random intervals.
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 
 // Small random steps (-2 to 2) at random intervals (0 to 10 samples; a
 // step of 0 treats the same sample again). The last 12 samples are left.
@@ -14,3 +16,17 @@ void noise_samples(uint8_t* wave, unsigned length, int (*random)())
         i += random() % 11;
     }
 }
+
+namespace {
+void noise(SampleStore& s, const EffectInput& in) { noise_samples(s.wave, s.length, in.random); }
+}   // namespace
+
+extern constinit const Effect noise_effect{
+    .name = "noise",
+    .menu_text = "Noise",
+    .menu = EffectMenu::more_fx,
+    .waits = true,
+    .snapshot = true,
+    .seeded = true,
+    .apply = noise,
+};

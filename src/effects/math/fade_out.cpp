@@ -1,4 +1,6 @@
-#include "effects/sample_effects.h"
+// Fade out: the end of the sample faded linearly toward silence.
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 
 unsigned fade_start(unsigned length, int percent)
 {
@@ -21,3 +23,21 @@ EXTENDED_LOOP void fade_samples(uint8_t* wave, unsigned length, int percent, Pro
         if (i % 100 == 0) report(progress, 0, i, length);
     }
 }
+
+namespace {
+int fade_point;
+
+void fade_out(SampleStore& s, const EffectInput& in) { fade_samples(s.wave, s.length, in.value, in.progress); }
+}   // namespace
+
+extern constinit const Effect fadeout_effect{
+    .name = "fadeout",
+    .menu_text = "Fade Out...",
+    .menu = EffectMenu::more_fx,
+    .unit = "fade start, % of the length",
+    .value = &fade_point,
+    .dialog = {205, 350, "Fade at:", 0, 100, 75},
+    .snapshot = true,
+    .panel = narrow_panel,
+    .apply = fade_out,
+};

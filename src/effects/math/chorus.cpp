@@ -1,4 +1,6 @@
-#include "effects/sample_effects.h"
+// Chorus: the sample mixed with a copy of itself played slightly faster.
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 
 namespace {
 // Follows a position modulo `period` as the position steps on by one.
@@ -55,3 +57,25 @@ void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Pr
         }
     }
 }
+
+namespace {
+int chorus_level;
+
+// Its panel has a row for each of its five passes.
+void chorus(SampleStore& s, const EffectInput& in)
+{
+    chorus_samples(s.wave, s.scratch, s.length, in.value, in.progress);
+}
+}   // namespace
+
+extern constinit const Effect chorus_effect{
+    .name = "chorus",
+    .menu_text = "Chorus...",
+    .menu = EffectMenu::fx,
+    .unit = "fast copy skips 1 sample in 100-N",
+    .value = &chorus_level,
+    .dialog = {200, 350, "Level:", 1, 99, 25},
+    .snapshot = true,
+    .panel = {250, 350, 5, 251},
+    .apply = chorus,
+};

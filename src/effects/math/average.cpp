@@ -1,4 +1,4 @@
-#include "effects/truncate.h"
+#include "effects/math/average.h"
 
 namespace {
 struct AverageTable {
@@ -9,7 +9,7 @@ constexpr AverageTable make_table()
 {
     AverageTable t{};
     for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b) t.v[a][b] = mix_formula(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+        for (int b = 0; b < 256; ++b) t.v[a][b] = average_formula(static_cast<uint8_t>(a), static_cast<uint8_t>(b));
     return t;
 }
 

@@ -1,18 +1,18 @@
 // The sample arithmetic of every effect, on plain bytes: 128 is the zero
 // line, results are truncated toward zero and limited to 0..255 where an
-// effect says so. None of these touch the screen; the menu commands call
-// them with the sample store and draw around them.
+// effect says so. None of these touch the screen or the sample store; each
+// effect's file (effect.h) applies its own to the store.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "effects/progress.h"
-#include "effects/truncate.h"
+#include "effects/math/progress.h"
+#include "effects/math/average.h"
 
-// Echo: delay in samples for `hundredths` of a second at `rate` samples a second.
+// The delay in samples of `hundredths` of a second at `rate` samples a second.
 unsigned echo_delay(int hundredths, unsigned rate);
 // Adds `copy` (the sample before the effect) delayed by `delay` at half
-// amplitude; returns the new length, or `length` when it would not fit.
+// its deviation; returns the new length, or `length` when it would not fit.
 unsigned echo_samples(uint8_t* wave, const uint8_t* copy, unsigned length, unsigned delay, Progress progress);
 
 void reverse_samples(uint8_t* wave, unsigned length);
@@ -26,7 +26,7 @@ unsigned expand_samples(uint8_t* wave, unsigned length, Progress progress);
 // `copy` is scratch of at least `length` bytes.
 void chorus_samples(uint8_t* wave, uint8_t* copy, unsigned length, int level, Progress progress);
 
-// Noise: `random` gives numbers 0 to 32,767.
+// `random` gives numbers 0 to 32,767.
 void noise_samples(uint8_t* wave, unsigned length, int (*random)());
 // `copy` is scratch of at least `length` bytes; returns the new length.
 unsigned flange_samples(uint8_t* wave, uint8_t* copy, unsigned length, int amount, Progress progress);
@@ -39,5 +39,6 @@ void fade_samples(uint8_t* wave, unsigned length, int percent, Progress progress
 int zero_cross(int a, int b);
 void slew_samples(uint8_t* wave, unsigned length, Progress progress);
 
-// Mixer: lays `count` file bytes over the first samples (at most `length`).
+// Lays `count` file bytes over the first samples (at most `length`), each
+// sample the average of itself and its byte.
 void mix_samples(uint8_t* wave, unsigned length, const uint8_t* bytes, std::size_t count);

@@ -1,6 +1,8 @@
+// Slewer: the level of each half-wave rippled by a sine.
 #include <cmath>
 
-#include "effects/sample_effects.h"
+#include "effects/math/effect.h"
+#include "effects/math/sample_effects.h"
 
 int zero_cross(int a, int b)
 {
@@ -44,3 +46,17 @@ EXTENDED_LOOP void slew_samples(uint8_t* wave, unsigned length, Progress progres
         ++i;
     }
 }
+
+namespace {
+// tester: the Slewer's work, under the name the program has always given it.
+void tester(SampleStore& s, const EffectInput& in) { slew_samples(s.wave, s.length, in.progress); }
+}   // namespace
+
+extern constinit const Effect slewer_effect{
+    .name = "slewer",
+    .menu_text = "Slewer...",
+    .menu = EffectMenu::more_fx,
+    .snapshot = true,
+    .panel = narrow_panel,
+    .apply = tester,
+};
