@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 """Checks the layering of src/: which part may include which.
 
-Every `#include "..."` of a file under src/ is held against RULES, in the
-way of Chromium's checkdeps. A file belongs to the row of the longest key
-that is its folder or its own path without the extension; it may include
-the headers of its own row, of the rows its row lists and the single
-headers its row lists. Each forbidden include is one line:
+Every #include of a file under src/, quoted or in angle brackets, that
+names a file of src/ is held against the table of src/layers.txt, in the
+way of Chromium's checkdeps. The table is the one cmake/zeb_libraries.cmake
+builds and links the libraries from; its head says how it reads. Each
+forbidden include is one line:
 
-    src/core/panels.cpp:6: core may not include files/load.h (core may use: machine/machine.h)
+    src/core/sure.cpp:5: zeb_core may not include files/load.h (zeb_core may use: zeb_state, zeb_machine (machine/machine.h only))
 
 Tests, benchmarks and fuzz targets may include anything and are not read.
-The libraries of cmake/zeb_libraries.cmake link in the same order.
 
 Usage: check_layers.py [SRC_DIR]      (default: the src/ beside scripts/)
        check_layers.py --self-test    (the checker against cases of its own)
@@ -19,120 +18,155 @@ import os
 import re
 import sys
 
-# What each part of src/ may include besides its own headers. A key is a
-# folder (machine/devices) or one file without its extension (machine/clock);
-# an entry is a row's key, or a single header (ending in .h).
-RULES = {
-    # The machine, bottom up: its internals only, never the program.
-    "machine/clock": ["machine/halt.h", "machine/pace/pace.h", "machine/pace/host_pace.h", "machine/pace/script_pace.h",
-                      "machine/rates.h"],
-    # The paces of the timeline; the card's reads the ring and the stream.
-    "machine/pace": ["machine/devices", "machine/rates.h"],
-    # Text from names made safe for a terminal or a title bar.
-    "machine/safe_text": [],
-    "machine/graphics": ["machine/machine.h"],
-    "machine/bios": ["machine/machine_config.h"],
-    "machine/devices": ["machine/clock", "machine/machine.h", "machine/rates.h"],
-    "machine/input": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h"],
-    "machine/dos": ["machine/bios", "machine/clock", "machine/machine.h", "machine/machine_config.h",
-                    "machine/safe_text", "machine/rates.h"],
-    "machine/desktop": ["machine/machine.h"],
-    "machine/host/sdl_audio": ["machine/devices", "machine/host/alsa_messages.h", "machine/host/thread_names.h",
-                               "machine/pace/sound_card.h"],
-    "machine/host/alsa_messages": [],
-    "machine/host/program_runner": ["machine/halt.h", "machine/host/thread_names.h"],
-    # The scripted host's record of the sound, read off the devices.
-    "machine/host/tick_capture": ["machine/devices"],
-    # The top-level files assemble the machine and answer the program's calls.
-    "machine": ["machine/bios", "machine/clock", "machine/desktop", "machine/devices", "machine/dos",
-                "machine/graphics", "machine/input", "machine/pace", "machine/host/sdl_audio", "machine/safe_text"],
-    # The hosts that run a machine: the SDL window, the scripted host.
-    "machine/host": ["machine", "machine/graphics", "machine/host/program_runner", "machine/host/tick_capture",
-                     "machine/safe_text", "machine/dos/dos_names.h"],
-    # The program: each subsystem over the ones below it, and of the machine
-    # only what machine/machine.h offers.
-    # The effects, each described whole with its arithmetic: no machine, no
-    # program state. Core's menu tables show their items, its reset puts
-    # their values back.
-    "effects/math": [],
-    "core": ["machine/machine.h", "effects/math"],
-    "files": ["core", "machine/machine.h"],
-    "playback": ["core", "machine/machine.h"],
-    "effects": ["core", "effects/math", "files", "playback", "machine/machine.h"],
-    "synth": ["core", "playback", "machine/machine.h"],
-    "editing": ["core", "effects", "playback", "synth", "machine/machine.h"],
-    "config": ["core", "files", "machine/machine.h"],
-    "startup": ["core", "config", "editing", "files", "playback", "machine/machine.h"],
-    # zebfx, the effects and patches from the command line: of the program
-    # only the parts that need no machine.
-    "zebfx": ["core/state.h", "core/patch_settings.h", "effects/math", "files/load_rules.h", "files/sample_decode.h", "files/sample_read.h",
-              "files/save_bytes.h", "files/save_form.h", "synth/patch_engine.h", "synth/patch_sliders.h",
-              "synth/patch_state.h", "machine/dos/random.h", "machine/safe_text", "machine/rates.h"],
-    # The editor's entry: the program in the SDL window.
-    "main": ["startup", "machine/host/sdl_host.h", "machine/host/command_line.h", "machine/host/settings_places.h",
-             "machine/safe_text"],
-}
-
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# Both forms: "files/load.h" and <files/load.h>.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(["<])([^">]+)[">]')
+TABLE = "layers.txt"
 
 
-def row_of(path, rules):
-    """The row a path relative to src/ belongs to, or None."""
+class Row:
+    def __init__(self, kind, name, keys, uses, offers):
+        self.kind, self.name, self.keys, self.uses, self.offers = kind, name, keys, uses, offers
+
+
+def parse_table(text):
+    """The rows of a layer table, by name, in the table's order; and the
+    problems of its lines."""
+    rows, problems, lines = {}, [], []
+    for number, line in enumerate(text.splitlines(), 1):
+        line = line.split("#", 1)[0].rstrip()
+        if not line:
+            continue
+        if line[0] in " \t" and lines:
+            lines[-1] = (lines[-1][0], lines[-1][1] + " " + line.strip())
+        else:
+            lines.append((number, line))
+    for number, line in lines:
+        words = line.split()
+        if words[0] not in ("library", "program") or len(words) < 3:
+            problems.append(f"{TABLE}:{number}: not a row: {line}")
+            continue
+        part, parts = "keys", {"keys": [], "uses": [], "offers": []}
+        for word in words[2:]:
+            if word in ("uses", "offers"):
+                part = word
+            else:
+                parts[part].append(word)
+        if words[1] in rows:
+            problems.append(f"{TABLE}:{number}: {words[1]} is a row already")
+        rows[words[1]] = Row(words[0], words[1], parts["keys"], parts["uses"], parts["offers"])
+    return rows, problems
+
+
+def row_of(path, rows):
+    """The row a path relative to src/ belongs to, or None: the row of the
+    longest key that is its folder or its path less the extension."""
     stem = os.path.splitext(path)[0]
-    keys = [k for k in rules if path.startswith(k + "/") or stem == k]
-    return max(keys, key=len) if keys else None
+    best, length = None, -1
+    for row in rows.values():
+        for key in row.keys:
+            if (path.startswith(key + "/") or stem == key) and len(key) > length:
+                best, length = row.name, len(key)
+    return best
 
 
-def allows(entry, include, rules):
-    return include == entry if entry.endswith(".h") else row_of(include, rules) == entry
+def inside(row, other):
+    """Whether every key of `row` lies under a key of `other`."""
+    return all(any(k.startswith(o + "/") for o in other.keys) for k in row.keys)
 
 
-def table_problems(rules):
-    """Entries naming no row, and cycles among the rows."""
-    problems = [f"layer table: {key} lists {entry}, which is no row"
-                for key, entries in rules.items() for entry in entries
-                if not entry.endswith(".h") and entry not in rules]
+def allows(row, include, rows):
+    """Whether `row` may include `include` (a path relative to src/)."""
+    owner = row_of(include, rows)
+    if owner == row.name:
+        return True
+    for entry in row.uses:
+        if entry.endswith(".h"):
+            if include == entry:
+                return True
+        elif entry == owner:
+            used = rows[entry]
+            if not used.offers or include in used.offers or inside(row, used):
+                return True
+    return False
+
+
+def uses_text(row, rows):
+    shown = []
+    for entry in row.uses:
+        used = rows.get(entry)
+        if used is not None and used.offers and not inside(row, used):
+            entry += " (" + ", ".join(used.offers) + " only)"
+        shown.append(entry)
+    return ", ".join(shown) or "nothing else"
+
+
+def table_problems(rows, files):
+    """Entries naming nothing, keys of two rows, offered headers of other
+    rows, and cycles among the libraries."""
+    problems, owners = [], {}
+    for row in rows.values():
+        for key in row.keys:
+            if key in owners:
+                problems.append(f"layer table: {key} is a key of {owners[key]} and of {row.name}")
+            owners[key] = row.name
+    for row in rows.values():
+        for entry in row.uses:
+            if entry.endswith(".h"):
+                if entry not in files:
+                    problems.append(f"layer table: {row.name} uses {entry}, which is no header of src/")
+            elif entry not in rows:
+                problems.append(f"layer table: {row.name} uses {entry}, which is no row")
+            elif rows[entry].kind != "library":
+                problems.append(f"layer table: {row.name} uses {entry}, which is a program")
+        for header in row.offers:
+            if row_of(header, rows) != row.name or header not in files:
+                problems.append(f"layer table: {row.name} offers {header}, which is no header of its own")
     state = {}
 
-    def visit(key, trail):
-        state[key] = "open"
-        for entry in rules.get(key, []):
-            if entry.endswith(".h") or entry not in rules:
+    def visit(name, trail):
+        state[name] = "open"
+        for entry in rows[name].uses:
+            if entry not in rows:
                 continue
             if state.get(entry) == "open":
-                cycle = trail[trail.index(entry):] + [entry]
-                problems.append("layer table: a cycle: " + " -> ".join(cycle))
+                problems.append("layer table: a cycle: " + " -> ".join(trail[trail.index(entry):] + [entry]))
             elif entry not in state:
                 visit(entry, trail + [entry])
-        state[key] = "done"
+        state[name] = "done"
 
-    for key in rules:
-        if key not in state:
-            visit(key, [key])
+    for name in rows:
+        if name not in state:
+            visit(name, [name])
     return problems
 
 
-def check(files, rules, top="src"):
-    """Violations of `rules` in `files`, a dict of path relative to src/ ->
+def check(files, rows, top="src"):
+    """Violations of `rows` in `files`, a dict of path relative to src/ ->
     text; `top` is what the lines name src/ by."""
-    problems = table_problems(rules)
+    problems = table_problems(rows, files)
     for path in sorted(files):
-        row = row_of(path, rules)
-        if row is None:
-            problems.append(f"{top}/{path}: in no row of the layer table (scripts/check_layers.py)")
+        owner = row_of(path, rows)
+        if owner is None:
+            problems.append(f"{top}/{path}: in no row of the layer table ({top}/{TABLE})")
             continue
+        row = rows[owner]
         for number, line in enumerate(files[path].splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            # As the compiler looks: beside the file first, then from src/.
-            beside = os.path.normpath(os.path.join(os.path.dirname(path), match.group(1)))
-            include = beside if beside in files else os.path.normpath(match.group(1))
-            if row_of(include, rules) == row or any(allows(e, include, rules) for e in rules[row]):
+            quoted, name = match.group(1) == '"', match.group(2)
+            # As the compiler looks: a quoted name beside the file first,
+            # then from src/; a name in angle brackets from src/ only. Names
+            # found in neither are the system's.
+            beside = os.path.normpath(os.path.join(os.path.dirname(path), name))
+            include = beside if quoted and beside in files else os.path.normpath(name)
+            if include not in files:
+                if quoted:
+                    problems.append(f"{top}/{path}:{number}: {name} is no file of {top}/")
                 continue
-            uses = ", ".join(rules[row]) or "nothing else"
-            problems.append(f"{top}/{path}:{number}: {row} may not include {match.group(1)} "
-                            f"({row} may use: {uses})")
+            if not allows(row, include, rows):
+                problems.append(f"{top}/{path}:{number}: {owner} may not include {name} "
+                                f"({owner} may use: {uses_text(row, rows)})")
     return problems
 
 
@@ -148,43 +182,63 @@ def read_tree(src):
 
 
 def self_test():
-    rules = {
-        "lib": [],
-        "lib/clock": [],
-        "core": ["lib/api.h"],
-        "files": ["core", "lib/api.h"],
-    }
+    table = """
+# a comment
+library lib_clock lib/clock
+library lib_base lib uses lib_clock
+  offers lib/api.h
+library lib_core core uses lib_base
+library lib_files files uses lib_core lib_base
+program tool main uses lib_files lib/impl.h
+"""
+    rows, problems = parse_table(table)
     tree = {
-        "lib/api.h": "", "lib/impl.h": "", "lib/clock.h": "", "lib/clock.cpp": "",
-        "core/state.h": "", "files/load.h": "",
+        "lib/api.h": "", "lib/impl.h": "", "lib/clock.h": "", "lib/clock.cpp": "", "lib/deep/x.h": "",
+        "core/state.h": "", "files/load.h": "", "main.cpp": "",
     }
     cases = [
         # (file, its text, the lines expected)
         ("core/panels.cpp", '#include "core/state.h"\n#include "files/load.h"\n',
-         ["src/core/panels.cpp:2: core may not include files/load.h (core may use: lib/api.h)"]),
-        ("files/save.cpp", '#include "core/state.h"\n#  include "lib/api.h"\n#include "files/load.h"\n', []),
+         ["src/core/panels.cpp:2: lib_core may not include files/load.h "
+          "(lib_core may use: lib_base (lib/api.h only))"]),
+        ("core/sure.cpp", "#include <cstdio>\n#include <files/load.h>\n",
+         ["src/core/sure.cpp:2: lib_core may not include files/load.h "
+          "(lib_core may use: lib_base (lib/api.h only))"]),
+        ("files/save.cpp", '#include "core/state.h"\n#  include "lib/api.h"\n#include <files/load.h>\n', []),
         ("core/view.cpp", '#include "state.h"\n// #include "files/load.h"\n', []),
         ("core/view.cpp", '#include "lib/impl.h"\n',
-         ["src/core/view.cpp:1: core may not include lib/impl.h (core may use: lib/api.h)"]),
+         ["src/core/view.cpp:1: lib_core may not include lib/impl.h (lib_core may use: lib_base (lib/api.h only))"]),
+        ("core/view.cpp", '#include "lib/nowhere.h"\n', ["src/core/view.cpp:1: lib/nowhere.h is no file of src/"]),
+        ("lib/deep/y.cpp", '#include "lib/impl.h"\n#include "lib/clock.h"\n', []),
         ("lib/clock.cpp", '#include "lib/impl.h"\n',
-         ["src/lib/clock.cpp:1: lib/clock may not include lib/impl.h (lib/clock may use: nothing else)"]),
-        ("lib/other.cpp", '#include "lib/clock.h"\n',
-         ["src/lib/other.cpp:1: lib may not include lib/clock.h (lib may use: nothing else)"]),
-        ("stray/x.cpp", "", ["src/stray/x.cpp: in no row of the layer table (scripts/check_layers.py)"]),
+         ["src/lib/clock.cpp:1: lib_clock may not include lib/impl.h (lib_clock may use: nothing else)"]),
+        ("main.cpp", '#include "lib/impl.h"\n#include "files/load.h"\n#include "core/state.h"\n',
+         ["src/main.cpp:3: tool may not include core/state.h (tool may use: lib_files, lib/impl.h)"]),
+        ("stray/x.cpp", "", ["src/stray/x.cpp: in no row of the layer table (src/layers.txt)"]),
     ]
-    failures = []
+    failures = [f"the table reads with problems: {problems}"] if problems else []
     for path, text, expected in cases:
-        got = check(dict(tree, **{path: text}), rules)
+        got = check(dict(tree, **{path: text}), rows)
         if got != expected:
             failures.append(f"{path}: expected {expected}, got {got}")
-    got = table_problems(dict(rules, core=["files"]))
-    if got != ["layer table: a cycle: core -> files -> core"]:
-        failures.append(f"a cycle in the table: got {got}")
-    if table_problems(dict(rules, core=["nowhere"])) != ["layer table: core lists nowhere, which is no row"]:
-        failures.append("an entry naming no row is not reported")
+    table_cases = [
+        ("library a x uses b\nlibrary b y uses a\n", ["layer table: a cycle: a -> b -> a"]),
+        ("library a x uses nowhere\n", ["layer table: a uses nowhere, which is no row"]),
+        ("library a x uses x/none.h\n", ["layer table: a uses x/none.h, which is no header of src/"]),
+        ("library a x\nlibrary b x\n", ["layer table: x is a key of a and of b"]),
+        ("program p x\nlibrary a y uses p\n", ["layer table: a uses p, which is a program"]),
+        ("library a x offers y/h.h\nlibrary b y\n", ["layer table: a offers y/h.h, which is no header of its own"]),
+    ]
+    for text, expected in table_cases:
+        got = table_problems(parse_table(text)[0], {"x/h.h": "", "y/h.h": ""})
+        if got != expected:
+            failures.append(f"table {text!r}: expected {expected}, got {got}")
+    if parse_table("librar a x\n")[1] != [f"{TABLE}:1: not a row: librar a x"]:
+        failures.append("a line that is no row is not reported")
     for failure in failures:
         print(failure)
-    print(f"check_layers self-test: {len(cases) + 2 - len(failures)} of {len(cases) + 2} cases right")
+    total = len(cases) + len(table_cases) + 1
+    print(f"check_layers self-test: {total - len(failures)} of {total} cases right")
     return 1 if failures else 0
 
 
@@ -193,8 +247,10 @@ def main(argv):
         return self_test()
     src = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
     src = os.path.normpath(src)
+    with open(os.path.join(src, TABLE), encoding="utf-8") as f:
+        rows, problems = parse_table(f.read())
     files = read_tree(src)
-    problems = check(files, RULES, os.path.basename(src))
+    problems += check(files, rows, os.path.basename(src))
     for problem in problems:
         print(problem)
     includes = sum(1 for text in files.values() for line in text.splitlines() if INCLUDE.match(line))
