@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/screen.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine_impl.h"
 #include "startup/zeb_main.h"
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "files/load_rules.h"
+#include "files/forms/load_rules.h"
 #include "files/sample_file.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/state.h"
-#include "synth/patch_engine.h"
-#include "synth/patch_state.h"
+#include "core/state/state.h"
+#include "synth/engine/patch_engine.h"
+#include "synth/engine/patch_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 get_filename_component(ZEB_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_package(SDL2 REQUIRED)
-# The X connection's loss is watched (machine/host/display_lost.cpp).
+# The X connection's loss is watched (machine/host/window/display_lost.cpp).
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 # The sample loader decodes sound containers with libsndfile and converts
@@ -155,7 +155,7 @@ function(zeb_define_libraries)
   # through zeb_files, zebfx loads them when it first needs them
   # (zeb_fx_sound).
   target_include_directories(zeb_sample_forms PRIVATE ${ZEB_SOUND_FILES_INCLUDE_DIRS})
-  # The decoder's quiet stand-in for libmpg123's mpg123_new (files/sample_decode.cpp)
+  # The decoder's quiet stand-in for libmpg123's mpg123_new (files/forms/sample_decode.cpp)
   # must be seen by libsndfile, also where libsndfile is loaded later (zebfx).
   target_link_options(zeb_sample_forms INTERFACE "LINKER:--export-dynamic-symbol=mpg123_new")
   target_link_libraries(zeb_sample_forms PRIVATE ${CMAKE_DL_LIBS})

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "config/config_text.h"
-#include "core/state.h"
+#include "core/state/state.h"
 
 int main(int argc, char** argv)
 {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/config_file.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "files/load_rules.h"
-#include "files/sample_decode.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_decode.h"
 #include "files/sample_file.h"
-#include "files/sample_read.h"
+#include "files/forms/sample_read.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
 

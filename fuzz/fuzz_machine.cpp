@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "files/critical_error.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "files/load.h"
-#include "files/sample_decode.h"
-#include "files/wav_header.h"
+#include "files/forms/sample_decode.h"
+#include "files/forms/wav_header.h"
 #include "fuzz_machine.h"
 #include "machine/machine_impl.h"
 #include "reference_match.h"

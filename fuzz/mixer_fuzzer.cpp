@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/mixer.h"
-#include "files/sample_decode.h"
+#include "files/forms/sample_decode.h"
 #include "fuzz_machine.h"
 #include "machine/machine.h"
 #include "reference_match.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/command_line.h"
-#include "machine/host/settings_places.h"
-#include "machine/host/sdl_host.h"
+#include "machine/host/launch/command_line.h"
+#include "machine/host/launch/settings_places.h"
+#include "machine/host/window/sdl_host.h"
 #include "machine/safe_text.h"
 #include "startup/version.h"
 #include "startup/zeb_main.h"

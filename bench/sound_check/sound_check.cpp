@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/halt.h"
 #include "machine/host/thread_names.h"
 #include "machine/machine.h"

@@ -1,7 +1,7 @@
 #include "config/config_draw.h"
 
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void cfg_text(int x, int y, const char* text, int color)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "config/config_text.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/state.h"
+#include "core/state/state.h"
 
 namespace {
 

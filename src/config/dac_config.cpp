@@ -7,7 +7,7 @@
 #include "core/menu_poll.h"
 #include "core/menu_tables.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "config/config_entries.h"
 #include "config/config_text.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 namespace {

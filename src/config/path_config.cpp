@@ -5,7 +5,7 @@
 
 #include "config/config_entries.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "files/file_chooser.h"
 #include "machine/machine.h"
 

@@ -4,7 +4,7 @@
 #include "config/config_entries.h"
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 
 namespace {
 const char* mode_text() { return sample_mode == 0 ? "PC samples" : "AMIGA samples"; }

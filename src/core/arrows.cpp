@@ -1,7 +1,7 @@
 // The small scroll arrows of lists and sliders: filled triangles ten rows
 // high with a base seven pixels wide.
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/menus.h"
 #include "core/scope_frame.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void display()

@@ -2,7 +2,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 
 bool mouse_changed(mouse::Status& m, int buttons)
 {

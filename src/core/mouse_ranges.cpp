@@ -1,6 +1,6 @@
 // The three mouse ranges: the lower panel, the scope and a dialog rectangle.
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void set_mouse_main_window()

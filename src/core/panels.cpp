@@ -3,7 +3,7 @@
 
 #include "core/menu_tables.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/text_fit.h"
 #include "machine/machine.h"
 

@@ -1,7 +1,7 @@
 // The software mouse pointer: a small arrowhead with a wavy tail, drawn over
 // a 22 x 9 save-under so that it can be lifted off the screen again.
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void mouse_spot(int x, int y)

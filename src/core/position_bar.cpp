@@ -1,7 +1,7 @@
 // The position bar: a frame whose width follows the length, the view
 // indicator inside it and the play marker.
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/view_geometry.h"
 #include "machine/machine.h"
 

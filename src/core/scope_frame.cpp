@@ -1,6 +1,6 @@
 #include "core/scope_frame.h"
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void draw_scope_frame(bool with_grid)

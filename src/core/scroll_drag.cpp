@@ -3,7 +3,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/status_text.h"
 #include "core/view_geometry.h"
 #include "machine/machine.h"

@@ -5,7 +5,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/status_text.h"
 #include "machine/machine.h"
 

@@ -1,7 +1,7 @@
 // The YES/NO box asked before the sample is given up.
 #include "core/menu_poll.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 int sure()

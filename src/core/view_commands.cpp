@@ -1,6 +1,6 @@
 // The view commands of the main menu: the view toggle and panning.
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/view_geometry.h"
 #include "machine/machine.h"
 

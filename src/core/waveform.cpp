@@ -2,7 +2,7 @@
 // whole sample squeezed into the scope.
 #include "core/scope_frame.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/view_geometry.h"
 #include "machine/machine.h"
 

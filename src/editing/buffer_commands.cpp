@@ -4,7 +4,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/buffer_view.h"
 #include "editing/edit_buffer.h"
 #include "editing/sample_edits.h"

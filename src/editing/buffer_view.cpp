@@ -3,7 +3,7 @@
 #include "editing/buffer_view.h"
 
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/edit_buffer.h"
 #include "editing/sample_edits.h"
 #include "machine/machine.h"

@@ -4,7 +4,7 @@
 #include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/edit_buffer.h"
 #include "effects/fx_menu.h"
 #include "effects/mixer.h"

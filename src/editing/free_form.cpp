@@ -3,7 +3,7 @@
 // per poll; the right button ends the mode.
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/edit_menu.h"
 #include "machine/machine.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/state.h"
+#include "core/state/state.h"
 
 namespace edits {
 

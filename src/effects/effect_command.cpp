@@ -4,7 +4,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/progress_box.h"
 #include "effects/prompt_box.h"
 #include "effects/undo.h"

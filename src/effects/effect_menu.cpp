@@ -2,7 +2,7 @@
 
 #include "core/menu_poll.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void effect_menu(const MenuFrame& menu, void (*choose)(int y, int& quit))

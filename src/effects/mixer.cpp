@@ -5,11 +5,11 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/math/effect.h"
 #include "effects/undo.h"
 #include "files/file_chooser.h"
-#include "files/load_rules.h"
+#include "files/forms/load_rules.h"
 #include "files/sample_file.h"
 #include "machine/machine.h"
 

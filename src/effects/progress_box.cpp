@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 namespace {

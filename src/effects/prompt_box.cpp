@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 
 void hide_cursor() { mouse::hide_cursor(); }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 
 void revert_wave()
 {

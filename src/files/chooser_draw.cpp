@@ -1,7 +1,7 @@
 #include "files/chooser_draw.h"
 
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/text_fit.h"
 #include "files/paint_bar.h"
 #include "machine/machine.h"

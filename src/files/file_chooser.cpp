@@ -5,7 +5,7 @@
 
 #include "core/menu_poll.h"
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "files/chooser_draw.h"
 #include "files/chooser_listing.h"
 #include "files/paint_bar.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/screen.h"
-#include "core/state.h"
-#include "core/stored_sample.h"
+#include "core/state/state.h"
+#include "core/state/stored_sample.h"
 #include "core/text_fit.h"
 #include "files/file_chooser.h"
 #include "files/paint_bar.h"
-#include "files/load_rules.h"
-#include "files/sample_decode.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_decode.h"
 #include "files/sample_file.h"
 #include "machine/machine.h"
 

@@ -2,8 +2,8 @@
 // mixer: a sound container is decoded, any other file is read raw.
 #pragma once
 
-#include "files/load_rules.h"
-#include "files/sample_read.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_read.h"
 
 // Reads the file open on `handle`, `size` bytes long, as read_sample_bytes()
 // takes it.

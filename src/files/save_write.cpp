@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/save_bytes.h"
+#include "files/forms/save_bytes.h"
 #include "machine/machine.h"
 
 namespace {

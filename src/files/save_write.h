@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "files/save_form.h"
+#include "files/forms/save_form.h"
 
 // refused: a form that is only read (nothing is touched); cannot_encode:
 // libsndfile could not make the sound file (nothing is touched either).

@@ -2,7 +2,7 @@
 // A tick runs between two machine calls of the program, on its thread.
 #include "playback/output_routines.h"
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "playback/dsp_wait.h"
 

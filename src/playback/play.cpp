@@ -5,7 +5,7 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "playback/dsp_wait.h"
 #include "playback/output_routines.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "startup/texts.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/menus.h"
-#include "core/state.h"
-#include "core/stored_sample.h"
-#include "files/save_bytes.h"
-#include "files/save_form.h"
+#include "core/state/state.h"
+#include "core/state/stored_sample.h"
+#include "files/forms/save_bytes.h"
+#include "files/forms/save_form.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "playback/dsp_wait.h"
 #include "startup/credits.h"

@@ -13,7 +13,7 @@
 #include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/edit_menu.h"
 #include "files/critical_error.h"
 #include "files/load.h"

@@ -3,11 +3,11 @@
 // box while the samples are computed.
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
-#include "synth/patch_engine.h"
+#include "synth/engine/patch_engine.h"
 #include "synth/patch_screen.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_state.h"
 
 using namespace synth;
 

@@ -1,9 +1,7 @@
-// Envelope patterns: the preset and user tables, the preview in the
-// 100 x 100 box of the patch editor, and the drawing mode of the user pattern.
+// Envelope patterns on the patch editor's screen: the preview in its
+// 100 x 100 box and the drawing mode of the user pattern (the tables are
+// synth/engine/envelope_tables.h's).
 #pragma once
-
-// Fills the preset tables and sets the user pattern to its default.
-void set_envelope_tables();
 
 // Draws the preset whose first point is at change_ptr, or the user pattern.
 void preview_preset();

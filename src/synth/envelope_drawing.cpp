@@ -1,10 +1,10 @@
 // Drawing mode of the user pattern: a cross-hair follows the mouse over the
 // preview box, and with the left button held the pattern is painted one
 // column per step, so a fast sweep still writes every column it passes.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "synth/envelope.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_state.h"
 
 using namespace synth;
 

@@ -1,9 +1,9 @@
 // The envelope preview in the 100 x 100 box: presets at half scale from
 // their percent tables, the user pattern column by column.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "synth/envelope.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_state.h"
 
 using namespace synth;
 

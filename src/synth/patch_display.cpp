@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "synth/patch_screen.h"
 

@@ -5,13 +5,13 @@
 #include "core/menu_poll.h"
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "playback/play.h"
 #include "synth/envelope.h"
 #include "synth/patch_screen.h"
-#include "synth/patch_sliders.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_sliders.h"
+#include "synth/engine/patch_state.h"
 
 using namespace synth;
 

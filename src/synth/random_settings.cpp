@@ -1,9 +1,9 @@
 // "Random settings" and the patch selector of the patch editor.
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "synth/patch_screen.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_state.h"
 
 using namespace synth;
 

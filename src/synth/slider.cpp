@@ -1,7 +1,7 @@
 // One drag of a patch editor slider: the mouse is held to the track, the
 // marker and value follow its x, and the value never drops below l_limit.
 #include "core/menus.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/machine.h"
 #include "synth/patch_screen.h"
 

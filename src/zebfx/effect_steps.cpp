@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/state.h"
-#include "files/load_rules.h"
+#include "core/state/state.h"
+#include "files/forms/load_rules.h"
 #include "machine/dos/random.h"
 #include "zebfx/host_files.h"
 #include "zebfx/nearest_name.h"

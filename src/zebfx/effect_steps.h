@@ -1,5 +1,5 @@
 // The effects zebfx applies, each as the editor's menu command applies it
-// to the sample store (core/state.h), under the names of the effect table
+// to the sample store (core/state/state.h), under the names of the effect table
 // (effects/math/effect.h), in its order.
 #pragma once
 #include <string>

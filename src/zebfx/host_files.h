@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "files/load_rules.h"
-#include "files/sample_read.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_read.h"
 
 // The extension as the editor holds a configured one: the part of the
 // file name after its last dot, cut to three characters, letters in upper

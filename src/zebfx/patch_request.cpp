@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "core/patch_settings.h"
-#include "core/state.h"
-#include "synth/patch_engine.h"
-#include "synth/patch_sliders.h"
-#include "synth/patch_state.h"
+#include "core/state/patch_settings.h"
+#include "core/state/state.h"
+#include "synth/engine/patch_engine.h"
+#include "synth/engine/patch_sliders.h"
+#include "synth/engine/patch_state.h"
 #include "zebfx/fx_error.h"
 #include "zebfx/nearest_name.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "files/load_rules.h"
-#include "files/sample_decode.h"
-#include "files/save_bytes.h"
-#include "files/save_form.h"
+#include "core/state/state.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_decode.h"
+#include "files/forms/save_bytes.h"
+#include "files/forms/save_form.h"
 #include "machine/rates.h"
 #include "machine/safe_text.h"
 #include "zebfx/command_line.h"

@@ -16,8 +16,8 @@
 
 #include "config/config_file.h"
 #include "config/config_text.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "../support/dos_paths.h"
 #include "../support/root_reading.h"

@@ -19,8 +19,8 @@
 #include "../support/file_scan.h"
 #include "../support/root_reading.h"
 #include "../support/screen_text.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/config_text.h"
-#include "core/state.h"
+#include "core/state/state.h"
 
 namespace {
 

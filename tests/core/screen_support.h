@@ -8,9 +8,9 @@
 
 #include "../support/scripted_program.h"
 #include "../support/screen_pixels.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "machine/graphics/graphics.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 // A machine with the program state of a fresh run and the two blocks the

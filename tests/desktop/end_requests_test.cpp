@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../support/temp_tree.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

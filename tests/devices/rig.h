@@ -14,7 +14,7 @@
 #include "machine/devices/system_port.h"
 #include "machine/devices/tick_engine.h"
 #include "machine/devices/timer_chip.h"
-#include "machine/host/tick_capture.h"
+#include "machine/host/script/tick_capture.h"
 #include "machine/rates.h"
 
 // Frames of audio that end just after tick `n` of a counter that started

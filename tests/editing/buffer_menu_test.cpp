@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "../support/screen_text.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/edit_buffer.h"
 #include "editor_session.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "../support/screen_text.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_session.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "editor_session.h"
 
-#include "core/state.h"
+#include "core/state/state.h"
 
 std::vector<uint8_t> pattern(std::size_t n)
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 
 namespace fs = std::filesystem;
 

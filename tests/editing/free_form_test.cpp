@@ -1,6 +1,6 @@
 // Free-hand drawing through the mouse: strokes, the pointer heights, the
 // scrolling edges and the ways the mode ends.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_session.h"
 #include "machine/machine_impl.h"
 

@@ -2,7 +2,7 @@
 // mouse, the number beside the prompt, "DO IT!" and "QUIT".
 #include <cstring>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "fx_fixture.h"
 
 TEST_F(FxTest, AmplitudeTrackRunsFromMinus90To90WithZeroInTheMiddle)

@@ -6,7 +6,7 @@
 
 #include "../support/dos_paths.h"
 #include "../support/screen_pixels.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/math/effect.h"
 #include "machine/machine_impl.h"
 

@@ -13,7 +13,7 @@
 #include "../support/editor_rig.h"
 #include "../support/temp_tree.h"
 #include "effects/math/effect.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/math/sample_effects.h"
 #include "fx_fixture.h"
 

@@ -1,6 +1,6 @@
 // "Mix.." with a sound container: the file is decoded as loading decodes
 // it, so a WAV is mixed by its samples, never by its header bytes.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "fx_fixture.h"
 
 namespace {

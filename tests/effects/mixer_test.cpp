@@ -1,5 +1,5 @@
 // "Mix.." in the edit menu: a second file averaged into the sample.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "fx_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // One level of undo, as the "UNDO" items of both effect menus give it.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "fx_fixture.h"
 
 TEST_F(FxTest, NothingToUndoAtStartLeavesTheScreenAlone)

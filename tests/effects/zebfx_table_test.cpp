@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "../zebfx/zebfx_fixture.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/math/effect.h"
 #include "fx_fixture.h"
 #include "machine/machine_impl.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "file_fixture.h"
 #include "files/chooser_listing.h"
 #include "files/critical_error.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

@@ -8,13 +8,13 @@
 
 #include "core/menus.h"
 #include "core/screen.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "../support/editor_rig.h"
 #include "../support/scripted_program.h"
 #include "file_fixture.h"
 #include "files/critical_error.h"
 #include "files/file_chooser.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

@@ -12,10 +12,10 @@
 #include <numbers>
 #include <random>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_fixture.h"
-#include "files/sample_decode.h"
-#include "files/wav_header.h"
+#include "files/forms/sample_decode.h"
+#include "files/forms/wav_header.h"
 
 namespace {
 // The rate the loader converts to, as sox is asked for it.

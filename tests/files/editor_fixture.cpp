@@ -1,6 +1,6 @@
 #include "editor_fixture.h"
 
-#include "core/state.h"
+#include "core/state/state.h"
 
 void EditorTest::launch(int mode, const std::string& extension)
 {

@@ -10,7 +10,7 @@
 
 #include "../support/editor_rig.h"
 #include "file_fixture.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/load_rules.h"
-#include "files/sample_decode.h"
-#include "files/sample_encode.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/sample_decode.h"
+#include "files/forms/sample_encode.h"
 
 TEST(EncodeSound, DecodesToTheSameBytes)
 {

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "../support/screen_pixels.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 
 namespace {
 // The test thread (and the threads it starts later) leave the host's mount

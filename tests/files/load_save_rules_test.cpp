@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "files/load_rules.h"
-#include "files/save_form.h"
+#include "files/forms/load_rules.h"
+#include "files/forms/save_form.h"
 #include "files/typed_name.h"
-#include "files/wav_header.h"
+#include "files/forms/wav_header.h"
 
 TEST(LoadPlan, SizesOfEveryForm)
 {

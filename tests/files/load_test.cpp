@@ -3,7 +3,7 @@
 // holds and shows them.
 #include <sys/stat.h>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_fixture.h"
 
 namespace {

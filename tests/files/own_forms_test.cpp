@@ -4,9 +4,9 @@
 // the file, the mixer reads to the file's end, AMIGA mode makes its bytes
 // unsigned), and under a raw extension a file that only begins like a
 // sound file loads and mixes raw.
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_fixture.h"
-#include "files/wav_header.h"
+#include "files/forms/wav_header.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "../support/root_reading.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editor_fixture.h"
-#include "files/wav_header.h"
+#include "files/forms/wav_header.h"
 #include "../support/file_scan.h"
 
 namespace {

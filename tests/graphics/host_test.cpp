@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "graphics_test_util.h"
-#include "machine/graphics/png_writer.h"
+#include "machine/host/script/png_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "core/view_geometry.h"
 #include "machine/machine_impl.h"
 #include "../support/main_screen_checks.h"

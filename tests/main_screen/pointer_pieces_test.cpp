@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "../support/editor_rig.h"
 #include "../support/screen_pixels.h"
 

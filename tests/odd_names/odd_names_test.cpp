@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "files/chooser_listing.h"
 #include "files/critical_error.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "../support/root_reading.h"
 

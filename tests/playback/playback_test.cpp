@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "playback/play.h"

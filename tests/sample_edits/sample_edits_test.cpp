@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "core/state.h"
+#include "core/state/state.h"
 #include "editing/sample_edits.h"
 
 using namespace edits;

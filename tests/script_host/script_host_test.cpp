@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "machine/halt.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

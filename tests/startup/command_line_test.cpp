@@ -20,9 +20,9 @@
 
 #include "../support/editor_rig.h"
 #include "../support/screen_pixels.h"
-#include "core/state.h"
-#include "machine/host/command_line.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/launch/command_line.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

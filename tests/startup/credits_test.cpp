@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "../support/timeline.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "startup/credits.h"

@@ -17,9 +17,9 @@
 #include "../support/editor_rig.h"
 #include "../support/screen_pixels.h"
 #include "../support/screen_text.h"
-#include "core/state.h"
-#include "files/wav_header.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "files/forms/wav_header.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

@@ -16,9 +16,9 @@
 #include "../support/child_program.h"
 #include "../support/editor_rig.h"
 #include "../support/file_scan.h"
-#include "core/state.h"
-#include "machine/host/command_line.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/launch/command_line.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 namespace fs = std::filesystem;

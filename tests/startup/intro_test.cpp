@@ -5,8 +5,8 @@
 
 #include "../support/screen_text.h"
 #include "../support/timeline.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "startup/intro.h"

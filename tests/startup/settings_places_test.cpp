@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/settings_places.h"
+#include "machine/host/launch/settings_places.h"
 
 namespace {
 

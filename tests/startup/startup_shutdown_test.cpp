@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../support/editor_rig.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 

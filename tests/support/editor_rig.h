@@ -15,8 +15,8 @@
 
 #include "core/menu_tables.h"
 #include "core/menus.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "startup/zeb_main.h"
 #include "dos_paths.h"
 #include "temp_tree.h"

@@ -2,7 +2,7 @@
 // colours and the 640-sample silent default wave.
 #pragma once
 #include "core/menu_tables.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "screen_pixels.h"
 
 // `meter_end`: last column of the sample meter's fill (490: no fill).

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/graphics/graphics.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 struct TextStyle {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 // Runs `body` on the program thread, then polls the mouse idly for ever, so

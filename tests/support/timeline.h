@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "machine/clock.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine_impl.h"
 
 // The present: where the program is parked after any wait.

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/state.h"
-#include "synth/patch_engine.h"
-#include "synth/patch_state.h"
+#include "core/state/state.h"
+#include "synth/engine/patch_engine.h"
+#include "synth/engine/patch_state.h"
 
 // A tick byte that changes every 54 pauses of 1 ms, as the BIOS count does
 // about every 55 ms, so that the Noise patch is repeatable in tests.

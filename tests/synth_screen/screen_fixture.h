@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "../support/screen_pixels.h"
-#include "machine/host/script_host.h"
-#include "synth/patch_state.h"
+#include "machine/host/script/script_host.h"
+#include "synth/engine/patch_state.h"
 
 class PatchScreen : public ::testing::Test {
 protected:

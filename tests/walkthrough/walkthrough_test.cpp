@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "core/state.h"
+#include "core/state/state.h"
 #include "effects/math/effect.h"
 #include "effects/math/sample_effects.h"
-#include "machine/host/script_host.h"
+#include "machine/host/script/script_host.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "machine/graphics/graphics.h"
-#include "machine/host/window_picture.h"
+#include "machine/host/window/window_picture.h"
 #include "machine/machine.h"
 
 namespace {

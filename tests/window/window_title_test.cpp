@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "machine/host/window_title.h"
+#include "machine/host/window/window_title.h"
 
 TEST(WindowTitle, ControlsAndBytesThatAreNoUtf8AreShownEscaped)
 {

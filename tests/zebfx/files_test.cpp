@@ -1,8 +1,8 @@
 // IN and OUT as the editor's "Load file" and "Save file" take them: raw
 // and AMIGA samples, WAV files of ZEB's own form and others, the sound
 // files it writes, standard input and output, the cut of a long sound.
-#include "files/save_bytes.h"
-#include "files/wav_header.h"
+#include "files/forms/save_bytes.h"
+#include "files/forms/wav_header.h"
 #include "zebfx_fixture.h"
 
 namespace {

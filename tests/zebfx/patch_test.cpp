@@ -3,11 +3,11 @@
 // pattern set as its sliders and arrows set them, then create_sample().
 #include <sstream>
 
-#include "core/patch_settings.h"
+#include "core/state/patch_settings.h"
 #include "synth/envelope.h"
 #include "synth/patch_screen.h"
-#include "synth/patch_sliders.h"
-#include "synth/patch_state.h"
+#include "synth/engine/patch_sliders.h"
+#include "synth/engine/patch_state.h"
 #include "zebfx_fixture.h"
 
 using namespace synth;

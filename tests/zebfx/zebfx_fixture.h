@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "../support/child_program.h"
-#include "core/state.h"
-#include "machine/host/script_host.h"
+#include "core/state/state.h"
+#include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 namespace fs = std::filesystem;
