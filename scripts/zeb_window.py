@@ -1,10 +1,53 @@
 """The editor's window under Xvfb, for the scripts that drive it from
-outside (the walk-through, the rest check): its zeb.cfg, finding the
-window, clicking and typing at the program's own coordinates and reading
-its picture back at 640 x 480."""
+outside (the walk-through, the desktop and package tests, the rest check):
+its zeb.cfg, finding the window, clicking and typing at the program's own
+coordinates and reading its picture back at 640 x 480; and the checks
+those scripts count."""
 import os
 import subprocess
 import time
+
+# The YES buttons of the box asked before the sample is given up and of the
+# box asked before a file is replaced, at the program's coordinates.
+SURE_YES = (290, 393)
+REPLACE_YES = (270, 410)
+
+# The checks that failed, in order; the script's summary reads them.
+failures = []
+
+
+def check(ok, what):
+    """One check, said on its own line ("ok" or "FAIL") and counted."""
+    print(("ok    " if ok else "FAIL  ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def run(cmd, **kw):
+    """A command run to its end, its output kept."""
+    return subprocess.run(cmd, capture_output=True, **kw)
+
+
+def until(what, timeout=60, proc=None):
+    """Polls `what` every 0.1 s until it gives something true, `timeout`
+    seconds pass or `proc` ends; its last answer."""
+    end = time.time() + timeout
+    while True:
+        got = what()
+        if got or time.time() > end or (proc is not None and proc.poll() is not None):
+            return got
+        time.sleep(0.1)
+
+
+def finish(passed):
+    """A script's last words: how many checks failed, or `passed`; its exit
+    status."""
+    if failures:
+        print("%d checks failed" % len(failures))
+        return 1
+    print(passed)
+    return 0
 
 
 def run_tool(cmd, timeout=15, **kw):

@@ -19,6 +19,7 @@
 #include "core/state/state.h"
 #include "machine/host/script/script_host.h"
 #include "machine/machine.h"
+#include "../support/bytes.h"
 #include "../support/dos_paths.h"
 #include "../support/root_reading.h"
 #include "../support/temp_tree.h"
@@ -26,18 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::set<std::string> entries(const fs::path& dir)
 {
@@ -91,7 +80,7 @@ TEST_F(ConfigFile, WrittenInTheStartDirectoryThenTheSampleDirectoryIsCurrent)
     ASSERT_EQ(dos::ch_dir("\\"), 0);   // somewhere else when the menu is left
     write_config();
     EXPECT_EQ(host->output(), "");
-    EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), config_text());
+    EXPECT_EQ(read_text(start_dir / "zeb.cfg"), config_text());
     EXPECT_FALSE(fs::exists(sample_dir / "zeb.cfg"));
     EXPECT_EQ(entries(start_dir), (std::set<std::string>{"samples", "zeb.cfg"}));   // no temporary file left
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
@@ -106,7 +95,7 @@ TEST_F(ConfigFile, RoundTripThroughTheDrive)
     sample_mode = 1;
     dac_mode = 4;
     write_config();
-    std::string bytes = read_bytes(start_dir / "zeb.cfg");
+    std::string bytes = read_text(start_dir / "zeb.cfg");
     EXPECT_NE(bytes.find("\r\n-3\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n\x02\r\n"), std::string::npos);
 
@@ -130,7 +119,7 @@ TEST_F(ConfigFile, RootDirectoryIsAnEmptyLine)
 {
     config_dir[0] = '\0';
     write_config();
-    std::string bytes = read_bytes(start_dir / "zeb.cfg");
+    std::string bytes = read_text(start_dir / "zeb.cfg");
     EXPECT_NE(bytes.find("\x02\r\n\r\nSMP\r\n"), std::string::npos);
     std::strcpy(config_dir, "elsewhere");
     auto_config();
@@ -145,7 +134,7 @@ TEST_F(ConfigFile, ReadingWhileTheSampleDirectoryIsCurrentReadsTheStartFile)
     write_config();   // start file says 5
     wave_color = 6;
     std::string other = config_text();
-    write_bytes(sample_dir / "zeb.cfg", other);   // a decoy in the current directory says 6
+    write_text(sample_dir / "zeb.cfg", other);   // a decoy in the current directory says 6
     ASSERT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
     wave_color = 1;
     auto_config();
@@ -173,7 +162,7 @@ TEST_F(ConfigFile, SoundBlasterFoundMeansDeviceFive)
 
 TEST_F(ConfigFile, FailedWriteKeepsSettingsAndTheOldFile)
 {
-    write_bytes(start_dir / "zeb.cfg", "old file");
+    write_text(start_dir / "zeb.cfg", "old file");
     // The new file cannot be created: the start directory takes no new names.
     ASSERT_TRUE(drop_root_reading());
     fs::permissions(start_dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -181,7 +170,7 @@ TEST_F(ConfigFile, FailedWriteKeepsSettingsAndTheOldFile)
     menu_text_color = -7;
     write_config();
     EXPECT_EQ(host->output(), "zeb.cfg failed");
-    EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), "old file");
+    EXPECT_EQ(read_text(start_dir / "zeb.cfg"), "old file");
     EXPECT_EQ(menu_text_color, -7);
     EXPECT_EQ(dos::get_cur_dir(0), dos_dir(sample_dir));
 }
@@ -199,15 +188,15 @@ TEST_F(ConfigFile, WritingReplacesZebCfgAloneAndKeepsItsMode)
         unsigned mode;                 // zeb.cfg's afterwards
     };
     const Case cases[] = {
-        {"a file of the user's named zeb.tmp", [&] { write_bytes(start_dir / "zeb.tmp", "mine"); },
-         [&] { EXPECT_EQ(read_bytes(start_dir / "zeb.tmp"), "mine"); }, fresh},
+        {"a file of the user's named zeb.tmp", [&] { write_text(start_dir / "zeb.tmp", "mine"); },
+         [&] { EXPECT_EQ(read_text(start_dir / "zeb.tmp"), "mine"); }, fresh},
         {"a link named zeb.tmp to another file",
          [&] {
-             write_bytes(victim, "victim bytes");
+             write_text(victim, "victim bytes");
              fs::create_symlink(victim, start_dir / "zeb.tmp");
          },
          [&] {
-             EXPECT_EQ(read_bytes(victim), "victim bytes");
+             EXPECT_EQ(read_text(victim), "victim bytes");
              EXPECT_EQ(fs::read_symlink(start_dir / "zeb.tmp"), victim);
          },
          fresh},
@@ -215,13 +204,13 @@ TEST_F(ConfigFile, WritingReplacesZebCfgAloneAndKeepsItsMode)
          [&] { EXPECT_FALSE(fs::exists(nowhere)); }, fresh},
         {"zeb.cfg of mode 0600",
          [&] {
-             write_bytes(start_dir / "zeb.cfg", "old");
+             write_text(start_dir / "zeb.cfg", "old");
              ::chmod((start_dir / "zeb.cfg").c_str(), 0600);
          },
          [] {}, 0600},
         {"zeb.cfg of mode 0640",
          [&] {
-             write_bytes(start_dir / "zeb.cfg", "old");
+             write_text(start_dir / "zeb.cfg", "old");
              ::chmod((start_dir / "zeb.cfg").c_str(), 0640);
          },
          [] {}, 0640},
@@ -235,7 +224,7 @@ TEST_F(ConfigFile, WritingReplacesZebCfgAloneAndKeepsItsMode)
         expected.insert("zeb.cfg");
         write_config();
         EXPECT_EQ(host->output(), "");
-        EXPECT_EQ(read_bytes(start_dir / "zeb.cfg"), config_text());
+        EXPECT_EQ(read_text(start_dir / "zeb.cfg"), config_text());
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(start_dir / "zeb.cfg")));
         EXPECT_EQ(mode_of(start_dir / "zeb.cfg"), c.mode);
         EXPECT_EQ(entries(start_dir), expected);   // nothing else made, nothing gone
@@ -246,7 +235,7 @@ TEST_F(ConfigFile, WritingReplacesZebCfgAloneAndKeepsItsMode)
 TEST_F(ConfigFile, FailedRenameLeavesNoTemporaryFile)
 {
     fs::create_directory(start_dir / "zeb.cfg");
-    write_bytes(start_dir / "zeb.cfg" / "inside", "x");
+    write_text(start_dir / "zeb.cfg" / "inside", "x");
     write_config();
     EXPECT_EQ(host->output(), "zeb.cfg failed");
     EXPECT_EQ(entries(start_dir), (std::set<std::string>{"samples", "zeb.cfg"}));
@@ -305,7 +294,7 @@ TEST_F(ConfigFile, DamagedFilesAreRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 12));
-        write_bytes(start_dir / "zeb.cfg", c.bytes);
+        write_text(start_dir / "zeb.cfg", c.bytes);
         reset_state();
         orig_disk = 2;
         std::strcpy(orig_dir, dos_dir(start_dir).c_str());

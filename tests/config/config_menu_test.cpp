@@ -66,18 +66,6 @@ constexpr int USE_NEW_COLORS = 440, LOAD_COLORS = 459;
 constexpr int DEFAULT_X = 160, DEFAULT_Y = 458;
 int swatch_y(int row) { return 307 + 10 * row; }
 
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 std::vector<std::string> file_lines(const std::string& bytes)
 {
     std::vector<std::string> lines;
@@ -96,11 +84,10 @@ std::size_t times(const std::string& text, const std::string& part)
     return n;
 }
 
-class ConfigMenus : public ::testing::Test {
+class ConfigMenus : public rig::Editor {
 protected:
-    TempTree tree{"zeb_menu"};
-    const fs::path dir = tree.path();
-    std::unique_ptr<ScriptHost> host;
+    ConfigMenus() : rig::Editor("zeb_menu") {}
+    const fs::path dir = start;
 
     MachineConfig machine(bool sound_blaster = true, bool lpt2 = true)
     {
@@ -110,25 +97,7 @@ protected:
         return c;
     }
 
-    // A fresh run of the program, up to its main menu.
-    void start(const MachineConfig& c)
-    {
-        ASSERT_NO_FATAL_FAILURE(rig::start_editor(host, c));
-        rig::past_title(*host);
-    }
-
     void click(int x, int y) { host->click(x, y); }
-    // A press held long enough for the mouse driver to repeat it.
-    void hold(int x, int y)
-    {
-        host->move(x, y);
-        ASSERT_TRUE(host->wait_idle());
-        host->press();
-        host->wait(1.0);
-        ASSERT_TRUE(host->wait_idle());
-        host->release();
-        ASSERT_TRUE(host->wait_idle());
-    }
     void open_panel() { click(rig::MENU_X, rig::menu_y(Menu::main, "Configure...")); }
     void quit_panel() { click(PANEL_X, PANEL_QUIT); }
     void quit_program()
@@ -171,7 +140,7 @@ protected:
 
 TEST_F(ConfigMenus, NoFileGivesTheTableColoursOnScreen)
 {
-    start(machine(false));
+    run_editor(machine(false));
     EXPECT_NE(host->output().find("error opening ZEB.CFG"), std::string::npos);
     EXPECT_EQ(config_disk, 2);
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));   // the start directory
@@ -183,7 +152,7 @@ TEST_F(ConfigMenus, NoFileGivesTheTableColoursOnScreen)
 
 TEST_F(ConfigMenus, DevicesOnLpt2AreRefusedWithoutLpt2)
 {
-    start(machine(false, false));
+    run_editor(machine(false, false));
     open_panel();
     click(PANEL_X, DEVICE);
     ASSERT_TRUE(device_menu_open());
@@ -203,7 +172,7 @@ TEST_F(ConfigMenus, DevicesOnLpt2AreRefusedWithoutLpt2)
 
 TEST_F(ConfigMenus, DevicesOnLpt2AreTakenWithLpt2)
 {
-    start(machine(false, true));
+    run_editor(machine(false, true));
     open_panel();
     for (int code : {1, 3, 4, 0}) {
         click(PANEL_X, DEVICE);
@@ -215,7 +184,7 @@ TEST_F(ConfigMenus, DevicesOnLpt2AreTakenWithLpt2)
 
 TEST_F(ConfigMenus, SoundBlasterPortIsChosenFromTheListAndShown)
 {
-    start(machine(true));
+    run_editor(machine(true));
     EXPECT_EQ(sb_port, 0x220);
     open_panel();
     click(PANEL_X, DEVICE);
@@ -246,7 +215,7 @@ TEST_F(ConfigMenus, SoundBlasterPortIsChosenFromTheListAndShown)
 
 TEST_F(ConfigMenus, SoundBlasterIsRefusedWithoutACard)
 {
-    start(machine(false));
+    run_editor(machine(false));
     open_panel();
     click(PANEL_X, DEVICE);
     click(DEVICE_X, device_row(5));
@@ -257,7 +226,7 @@ TEST_F(ConfigMenus, SoundBlasterIsRefusedWithoutACard)
 
 TEST_F(ConfigMenus, ModeSwitchTurnsTheSampleAndTwoSwitchesRestoreIt)
 {
-    start(machine(false));
+    run_editor(machine(false));
     std::vector<uint8_t> before(640);
     for (int i = 0; i < 640; ++i) before[i] = static_cast<uint8_t>(i * 37 + 11);
     std::memcpy(smp_wave, before.data(), before.size());
@@ -296,7 +265,7 @@ TEST_F(ConfigMenus, ExtensionEditor)
          "q",
          "QMP"},   // Esc is just ignored
     };
-    start(machine(false));
+    run_editor(machine(false));
     open_panel();
     for (const Case& c : cases) {
         std::strcpy(sample_ext, "SMP");
@@ -310,7 +279,7 @@ TEST_F(ConfigMenus, ExtensionEditor)
 
 TEST_F(ConfigMenus, WavExtensionInAmigaModeMeansPcSamples)
 {
-    start(machine(false));
+    run_editor(machine(false));
     open_panel();
     click(PANEL_X, SAMPLE_MODE);
     ASSERT_TRUE(panel_shows_amiga());
@@ -328,13 +297,13 @@ TEST_F(ConfigMenus, SamplePathIsTheDirectoryLeftInTheChooser)
     // Enough directories that the chooser's eighth row is one of them.
     for (const char* d : {"A1", "A2", "A3", "A4", "A5", "A6", "DRUMS"}) fs::create_directory(dir / d);
     rig::write_config(dir, {.dir = dos_dir(dir)});
-    start(machine(false));
+    run_editor(machine(false));
     ASSERT_EQ(std::string(config_dir), dos_dir(dir));
     open_panel();
 
     // A press low in the entry's zone lies on a row of the list that opens;
     // held, it must not choose that row.
-    hold(PANEL_X, 370);
+    hold(PANEL_X, 370, 1.0);
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);   // "Quit" of the chooser
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));
 
@@ -344,14 +313,14 @@ TEST_F(ConfigMenus, SamplePathIsTheDirectoryLeftInTheChooser)
     EXPECT_EQ(std::string(config_dir), dos_dir(dir / "DRUMS"));
     EXPECT_EQ(config_disk, 2);
     quit_panel();
-    EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[17], dos_dir(dir / "DRUMS"));
+    EXPECT_EQ(file_lines(read_text(dir / "zeb.cfg"))[17], dos_dir(dir / "DRUMS"));
 }
 
 TEST_F(ConfigMenus, ColourStepsSkipWhatMustNotBe)
 {
-    start(machine(false));
+    run_editor(machine(false));
     open_panel();
-    hold(PANEL_X, 410);            // "Colors", on the row of "prompt"
+    hold(PANEL_X, 410, 1.0);       // "Colors", on the row of "prompt"
     EXPECT_EQ(status_color, 14);   // the held press stepped nothing
 
     menu_text_color = 10;   // one above the menu background (9)
@@ -380,7 +349,7 @@ TEST_F(ConfigMenus, ColourStepsSkipWhatMustNotBe)
     click(COLOR_X, USE_NEW_COLORS);
     EXPECT_EQ(host->pixel(5, 5), 14);   // the scope drawn with the low four bits
     quit_panel();
-    std::vector<std::string> lines = file_lines(read_bytes(dir / "zeb.cfg"));
+    std::vector<std::string> lines = file_lines(read_text(dir / "zeb.cfg"));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[10], "-2");
     EXPECT_EQ(lines[14], "5");
@@ -388,7 +357,7 @@ TEST_F(ConfigMenus, ColourStepsSkipWhatMustNotBe)
 
 TEST_F(ConfigMenus, DefaultChangesOnlyTheSwatchesUntilUsed)
 {
-    start(machine(false));
+    run_editor(machine(false));
     open_panel();
     click(PANEL_X, COLORS);
     click(COLOR_X, color_row(SCOPE_BG));   // 0 -> -1
@@ -423,13 +392,13 @@ TEST_F(ConfigMenus, DefaultChangesOnlyTheSwatchesUntilUsed)
 
 TEST_F(ConfigMenus, LoadColorsReadsTheFileButKeepsTheDevice)
 {
-    start(machine(false, true));
+    run_editor(machine(false, true));
     open_panel();
     click(PANEL_X, COLORS);
     click(COLOR_X, color_row(WAVE));
     click(COLOR_X, USE_NEW_COLORS);
     quit_panel();   // the file: wave colour 1, device 0
-    ASSERT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[3], "1");
+    ASSERT_EQ(file_lines(read_text(dir / "zeb.cfg"))[3], "1");
 
     open_panel();
     click(PANEL_X, DEVICE);
@@ -447,7 +416,7 @@ TEST_F(ConfigMenus, LoadColorsReadsTheFileButKeepsTheDevice)
 
 TEST_F(ConfigMenus, SettingsSurviveARestart)
 {
-    start(machine(false, true));
+    run_editor(machine(false, true));
     open_panel();
     type_extension("raw");
     click(PANEL_X, SAMPLE_MODE);
@@ -460,7 +429,7 @@ TEST_F(ConfigMenus, SettingsSurviveARestart)
     quit_program();
     EXPECT_EQ(host->exit_status(), 1);
 
-    start(machine(false, true));
+    run_editor(machine(false, true));
     EXPECT_STREQ(sample_ext, "RAW");
     EXPECT_EQ(sample_mode, 1);
     EXPECT_EQ(dac_mode, 4);
@@ -476,7 +445,7 @@ TEST_F(ConfigMenus, DriveByteOfNoUsableDriveIsNotTaken)
     for (char drive : {'\x00', '\x01', '\x03', '\x1f'}) {
         SCOPED_TRACE(static_cast<int>(drive));
         rig::write_config(dir, {.drive = drive, .dir = dos_dir(samples)});
-        start(machine(false));
+        run_editor(machine(false));
         EXPECT_EQ(config_disk, 2);
         EXPECT_EQ(dos::get_disk(), 2);
         EXPECT_EQ(dos::get_cur_dir(0), dos_dir(samples));
@@ -489,7 +458,7 @@ TEST_F(ConfigMenus, DriveByteOfNoUsableDriveIsNotTaken)
         EXPECT_EQ(std::string(config_dir), dos_dir(samples));
         EXPECT_EQ(config_disk, 2);
         quit_panel();
-        EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[16], std::string(1, '\x02'));
+        EXPECT_EQ(file_lines(read_text(dir / "zeb.cfg"))[16], std::string(1, '\x02'));
     }
 }
 
@@ -518,10 +487,10 @@ TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
             ASSERT_TRUE(drop_root_reading());
         }
         ::chmod((dir / "zeb.cfg").c_str(), 0600);
-        write_bytes(dir / "zeb.cfg", stored);
+        write_text(dir / "zeb.cfg", stored);
         ::chmod((dir / "zeb.cfg").c_str(), c.mode);
         const std::set<std::string> before = names_in(dir);
-        start(machine(false));
+        run_editor(machine(false));
         EXPECT_EQ(std::string(sample_ext), c.read ? "RAW" : "SMP");
         EXPECT_EQ(std::string(config_dir), dos_dir(c.read ? samples : dir));   // else the start directory
         const int mode_in_memory = 1 - sample_mode;
@@ -536,7 +505,7 @@ TEST_F(ConfigMenus, ZebCfgThatCannotBeReadOrIsReadOnlyIsLeftAlone)
         EXPECT_EQ(times(said, "zeb.cfg failed"), c.read ? 2u : 0u) << said;
         EXPECT_EQ(sample_mode, mode_in_memory);   // in force for the run
         ::chmod((dir / "zeb.cfg").c_str(), 0600);
-        EXPECT_EQ(read_bytes(dir / "zeb.cfg"), stored);
+        EXPECT_EQ(read_text(dir / "zeb.cfg"), stored);
         ::chmod((dir / "zeb.cfg").c_str(), c.mode);
         EXPECT_EQ(mode_of(dir / "zeb.cfg"), c.mode);
         EXPECT_EQ(names_in(dir), before);   // no temporary file left
@@ -563,7 +532,7 @@ TEST_F(ConfigMenus, StartDirectoryNotFoundMeansNoZebCfgAnywhere)
         }
         fs::remove(gone);
         const auto parent_before = names_in(dir), root_before = file_scan::editors_names_in("/");
-        start(config);
+        run_editor(config);
         open_panel();
         quit_panel();
         const std::string said = host->output();
@@ -585,7 +554,7 @@ TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
     const fs::path samples = dir / "SAMPLES";
     fs::create_directory(samples);
     rig::write_config(dir, {.dir = dos_dir(samples)});
-    start(machine(false));
+    run_editor(machine(false));
     ASSERT_EQ(dos::get_cur_dir(0), dos_dir(samples));
     fs::remove(samples);
     open_panel();
@@ -595,7 +564,7 @@ TEST_F(ConfigMenus, SamplePathOpensInTheStartDirectoryWhenNothingElseLists)
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_EQ(std::string(config_dir), dos_dir(dir));
     quit_panel();
-    EXPECT_EQ(file_lines(read_bytes(dir / "zeb.cfg"))[17], dos_dir(dir));
+    EXPECT_EQ(file_lines(read_text(dir / "zeb.cfg"))[17], dos_dir(dir));
 }
 
 }   // namespace

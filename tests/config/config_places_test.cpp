@@ -16,6 +16,7 @@
 #include "core/state/state.h"
 #include "machine/host/script/script_host.h"
 #include "machine/machine.h"
+#include "../support/bytes.h"
 #include "../support/dos_paths.h"
 #include "../support/root_reading.h"
 #include "../support/temp_tree.h"
@@ -23,19 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // A settings text with its colour of the pointer and extension set apart,
 // so that a test sees which file was read.
@@ -91,11 +79,11 @@ TEST_F(ConfigPlaces, EachPlaceReadAndWrittenInItsTurn)
         SCOPED_TRACE(c.label);
         fs::remove_all(tree.path() / "home");
         for (const fs::path& dir : {start, sys1, sys2}) fs::remove(dir / "zeb.cfg");
-        if (c.in_start) write_bytes(start / "zeb.cfg", settings(1, "RAW"));
-        if (c.in_user) write_bytes(user / "zeb.cfg", settings(2, "SMP"));
-        if (c.in_sys1) write_bytes(sys1 / "zeb.cfg", settings(3, "WAV"));
-        if (c.in_sys2) write_bytes(sys2 / "zeb.cfg", settings(4, "WAV"));
-        const std::string sys1_before = c.in_sys1 ? read_bytes(sys1 / "zeb.cfg") : "";
+        if (c.in_start) write_text(start / "zeb.cfg", settings(1, "RAW"));
+        if (c.in_user) write_text(user / "zeb.cfg", settings(2, "SMP"));
+        if (c.in_sys1) write_text(sys1 / "zeb.cfg", settings(3, "WAV"));
+        if (c.in_sys2) write_text(sys2 / "zeb.cfg", settings(4, "WAV"));
+        const std::string sys1_before = c.in_sys1 ? read_text(sys1 / "zeb.cfg") : "";
 
         start_machine();
         auto_config();
@@ -110,12 +98,12 @@ TEST_F(ConfigPlaces, EachPlaceReadAndWrittenInItsTurn)
         write_config();
         EXPECT_EQ(host->output(), c.message);
         const fs::path target = std::string(c.written) == "start" ? start / "zeb.cfg" : user / "zeb.cfg";
-        EXPECT_EQ(read_bytes(target), config_text());
+        EXPECT_EQ(read_text(target), config_text());
         if (std::string(c.written) == "user") {
             EXPECT_FALSE(fs::exists(start / "zeb.cfg"));
         }
         if (c.in_sys1) {
-            EXPECT_EQ(read_bytes(sys1 / "zeb.cfg"), sys1_before);
+            EXPECT_EQ(read_text(sys1 / "zeb.cfg"), sys1_before);
         }
         host.reset();
     }
@@ -131,7 +119,7 @@ TEST_F(ConfigPlaces, TheUsersDirectoryIsMadePrivateWhenFirstNeeded)
     ASSERT_EQ(::stat(user.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     // The next run reads what this one wrote.
-    const std::string text = read_bytes(user / "zeb.cfg");
+    const std::string text = read_text(user / "zeb.cfg");
     host.reset();
     start_machine();
     wave_color = 5;
@@ -142,8 +130,8 @@ TEST_F(ConfigPlaces, TheUsersDirectoryIsMadePrivateWhenFirstNeeded)
 
 TEST_F(ConfigPlaces, AnUnreadableUserFileIsLeftAlone)
 {
-    write_bytes(user / "zeb.cfg", settings(2, "SMP"));
-    write_bytes(sys1 / "zeb.cfg", settings(3, "WAV"));
+    write_text(user / "zeb.cfg", settings(2, "SMP"));
+    write_text(sys1 / "zeb.cfg", settings(3, "WAV"));
     ASSERT_TRUE(drop_root_reading());
     fs::permissions(user / "zeb.cfg", fs::perms::none);
     start_machine();
@@ -153,7 +141,7 @@ TEST_F(ConfigPlaces, AnUnreadableUserFileIsLeftAlone)
     fs::permissions(user / "zeb.cfg", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(host->output(), "zeb.cfg cannot be read: settings are not saved");
     EXPECT_EQ(mouse_color, 15);   // neither its values nor the system's defaults
-    EXPECT_EQ(read_bytes(user / "zeb.cfg"), settings(2, "SMP"));
+    EXPECT_EQ(read_text(user / "zeb.cfg"), settings(2, "SMP"));
     EXPECT_FALSE(fs::exists(start / "zeb.cfg"));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/scripted_program.h"
 #include "config/config_text.h"
 #include "core/state/state.h"
 
@@ -67,10 +68,7 @@ std::vector<std::string> split_lines(const std::string& text)
     return lines;
 }
 
-class ConfigText : public ::testing::Test {
-protected:
-    void SetUp() override { reset_state(); }
-};
+using ConfigText = FreshState;
 
 TEST_F(ConfigText, WritesNineteenLinesWithRawDriveByteAndSignedColours)
 {

@@ -7,21 +7,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "../support/bytes.h"
 #include "core/screen.h"
 #include "machine/machine_impl.h"
 #include "screen_support.h"
 
 namespace {
-// 64-bit FNV-1a, carried on from `h` over the 640 x 480 screen.
-uint64_t fnv1a(const std::vector<uint8_t>& screen, uint64_t h = 0xcbf29ce484222325ull)
-{
-    for (uint8_t b : screen) {
-        h ^= b;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
-
 std::string hex(uint64_t h)
 {
     char text[32];
@@ -64,10 +55,10 @@ protected:
     {
         const uint64_t v0 = host.machine().screen_version();
         draw();
-        uint64_t h = fnv1a(host.screen());
+        uint64_t h = fnv1a_64(host.screen());
         if (then) {
             then();
-            h = fnv1a(host.screen(), h);
+            h = fnv1a_64(host.screen(), h);
         }
         const uint64_t versions = host.machine().screen_version() - v0;
         EXPECT_EQ(hex(h), hex(want.hash)) << what;

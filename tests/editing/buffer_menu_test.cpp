@@ -264,7 +264,7 @@ TEST_F(BufferMenu, CommandsWhoseConditionFailsChangeNothing)
         EXPECT_EQ(edit_buff_size, 0) << c.what;
     }
     buffer(at::B_QUIT);
-    menu_click(at::MENU_X, at::E_QUIT);
+    click(at::MENU_X, at::E_QUIT);
 
     // 640 samples cannot be shortened, even with a mark.
     load(std::vector<uint8_t>(640, 90));

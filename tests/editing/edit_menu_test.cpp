@@ -17,8 +17,8 @@ TEST_F(EditMenu, NewWaveWithYesGivesSilenceNamedNewSmp)
     away();
     ASSERT_EQ(wave_pos, 320);
     enter_edit_menu();
-    menu_click(at::MENU_X, at::E_NEW);
-    menu_click(at::YES_X, at::ANSWER_Y);
+    click(at::MENU_X, at::E_NEW);
+    click(at::YES_X, at::ANSWER_Y);
 
     EXPECT_EQ(length, 640);
     EXPECT_EQ(wave_pos, 0);
@@ -51,8 +51,8 @@ TEST_F(EditMenu, NewWaveWithNoChangesNothing)
     const std::vector<uint8_t> before = host->screen();
     const std::vector<uint8_t> block(smp_wave, smp_wave + BLOCK_SIZE);
 
-    menu_click(at::MENU_X, at::E_NEW);
-    menu_click(at::NO_X, at::ANSWER_Y);
+    click(at::MENU_X, at::E_NEW);
+    click(at::NO_X, at::ANSWER_Y);
 
     EXPECT_EQ(length, 3000);
     EXPECT_STREQ(smp_name, "a.smp");

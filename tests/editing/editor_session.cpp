@@ -9,30 +9,15 @@ std::vector<uint8_t> pattern(std::size_t n)
     return v;
 }
 
-void EditorSession::SetUp()
-{
-    ASSERT_NO_FATAL_FAILURE(rig::launch(host, tree.path(), {.dir = dos_paths::dos_dir(samples_dir)}));
-    away();
-}
-
-void EditorSession::load(const std::vector<uint8_t>& samples)
+void EditorSession::load(const std::vector<uint8_t>& wave)
 {
     // The loader leaves the file's last byte out.
-    std::vector<uint8_t> bytes = samples;
+    std::vector<uint8_t> bytes = wave;
     bytes.push_back(0);
-    TempTree::write(samples_dir / "a.smp", bytes);
-    menu_click(at::MENU_X, at::LOAD);
-    menu_click(at::MENU_X, rig::chooser_row_y(2));   // the chooser's rows: ".", "..", "A.SMP"
-    ASSERT_EQ(length, samples.size());
+    write_sample("a.smp", bytes);
+    load_row(2);   // the chooser's rows: ".", "..", "A.SMP"
+    ASSERT_EQ(length, wave.size());
 }
-
-void EditorSession::menu_click(int x, int y)
-{
-    host->click(x, y);
-    away();
-}
-
-void EditorSession::away() { rig::away(*host); }
 
 void EditorSession::mark(int first, int second)
 {
@@ -41,8 +26,6 @@ void EditorSession::mark(int first, int second)
     host->click(second, at::SCOPE_Y);
     away();
 }
-
-std::vector<uint8_t> EditorSession::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }
 
 int EditorSession::meter_end(int row)
 {

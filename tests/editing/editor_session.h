@@ -1,6 +1,5 @@
-// The whole editor on the scripted host (the rig of tests/support), started
-// in a directory of the test's own whose zeb.cfg names a sample directory,
-// with the menus' click positions and a few readings of the screen.
+// The whole editor on the scripted host (rig::Editor of tests/support), with
+// the menus' click positions and a few readings of the screen.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,28 +31,22 @@ constexpr int YES_X = rig::YES_X, NO_X = rig::NO_X, ANSWER_Y = rig::ANSWER_Y;
 constexpr int SCOPE_Y = 100;   // a row of the scope for clicks there
 }   // namespace at
 
-class EditorSession : public ::testing::Test {
+// The edit menus on rig::Editor, started on the default settings.
+class EditorSession : public rig::Editor {
 protected:
-    void SetUp() override;
+    EditorSession() : rig::Editor("zeb_editing") {}
+    void SetUp() override { launch(); }
 
-    // Loads `samples` as a raw file through "Load file" and the chooser.
-    void load(const std::vector<uint8_t>& samples);
-    // A click in a menu, then the pointer out of the way.
-    void menu_click(int x, int y);
-    void away();
-    void enter_edit_menu() { menu_click(at::MENU_X, at::EDIT); }
-    void enter_buffer_menu() { menu_click(at::MENU_X, at::E_EDIT); }
-    void buffer(int y) { menu_click(at::BUF_X, y); }
+    // Loads `wave` as a raw file through "Load file" and the chooser.
+    void load(const std::vector<uint8_t>& wave);
+    void enter_edit_menu() { click(at::MENU_X, at::EDIT); }
+    void enter_buffer_menu() { click(at::MENU_X, at::E_EDIT); }
+    void buffer(int y) { click(at::BUF_X, y); }
     // "Marking", then a click on each column of the scope.
     void mark(int first, int second);
 
-    std::vector<uint8_t> sample() const;
     // Last column of the meter fill on `row` (490: empty).
     int meter_end(int row);
-
-    TempTree tree{"zeb_editing"};   // the start directory
-    fs::path samples_dir = tree.dir("samples");
-    std::unique_ptr<ScriptHost> host;
 };
 
 // A wave whose values tell their positions apart.

@@ -73,7 +73,7 @@ TEST_F(FreeForm, FastStrokeSetsEveryColumnItPassesOnePerPoll)
         // The scope was redrawn with the new values.
         EXPECT_EQ(host->pixel(100, 1), 2);
         EXPECT_EQ(host->pixel(101, 256), 2);
-        menu_click(at::MENU_X, at::E_QUIT);
+        click(at::MENU_X, at::E_QUIT);
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(FreeForm, RightButtonEndsTheModeOnlyWhenHeldAtAHoveringPoll)
     host->move(300, 100);
     ASSERT_TRUE(host->wait_idle());
     for (int x = 0; x < 640; ++x) ASSERT_FALSE(cross_hair_at(x)) << x;
-    menu_click(at::MENU_X, at::E_QUIT);
+    click(at::MENU_X, at::E_QUIT);
     // Each stroke began with the pointer on the present value's row, which
     // stands for the value one lower.
     EXPECT_EQ(smp_wave[200], 127);
@@ -147,7 +147,7 @@ TEST_F(FreeForm, RightButtonEndsTheModeOnlyWhenHeldAtAHoveringPoll)
 TEST_F(FreeForm, DoesNothingInTheWholeSampleView)
 {
     load(pattern(2000));
-    menu_click(at::MENU_X, at::WHOLE);
+    click(at::MENU_X, at::WHOLE);
     ASSERT_EQ(zoomed, 1);
     enter_edit_menu();
     host->move(at::MENU_X, at::E_FREE);

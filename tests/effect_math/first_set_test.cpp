@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/bytes.h"
 #include "effects/math/sample_effects.h"
 
 namespace {
-using Bytes = std::vector<uint8_t>;
 
 // A whole block, as the sample store has, filled with `fill` past the sample.
 Bytes block(const Bytes& sample, uint8_t fill = 77)
@@ -17,12 +17,6 @@ Bytes block(const Bytes& sample, uint8_t fill = 77)
     return b;
 }
 
-Bytes ramp(unsigned n, unsigned step)
-{
-    Bytes b(n);
-    for (unsigned i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * step);
-    return b;
-}
 }   // namespace
 
 TEST(Echo, DelayIsExactlyOneHundredTwentySamplesPerHundredth)

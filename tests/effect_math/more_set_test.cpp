@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/bytes.h"
 #include "effects/math/sample_effects.h"
 
 namespace {
-using Bytes = std::vector<uint8_t>;
 
 Bytes block(const Bytes& sample, uint8_t fill = 77)
 {

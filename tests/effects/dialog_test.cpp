@@ -79,9 +79,7 @@ TEST_F(FxTest, DraggingPastEitherEndStopsAtTheLimit)
 
 TEST_F(FxTest, QuitKeepsTheMovedValueForTheNextOpening)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     open_fx();
 
@@ -113,9 +111,7 @@ TEST_F(FxTest, EitherButtonInTheButtonRowClosesTheDialog)
         {100, 2, false},   // between the labels
         {-1, 2, false},    // over "QUIT" (dx -1: width - 40)
     };
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     open_fx();
     for (const Case& c : cases) {

@@ -38,30 +38,6 @@ const Dialog FADE_DIALOG = named_dialog("fadeout");
 
 int Dialog::value_x() const { return x + 8 * static_cast<int>(std::strlen(prompt)) + 8; }
 
-FxTest::FxTest() : start(tree.dir("start")), samples(tree.dir("samples")) {}
-
-void FxTest::launch(int mode, const std::string& extension)
-{
-    rig::Settings settings;
-    settings.mode = mode;
-    settings.dir = dos_paths::dos_dir(samples);
-    settings.extension = extension;
-    rig::launch(host, start, settings);
-    if (!HasFatalFailure()) away();
-}
-
-fs::path FxTest::write_file(const std::string& name, const std::vector<uint8_t>& bytes)
-{
-    TempTree::write(samples / name, bytes);
-    return samples / name;
-}
-
-void FxTest::load_row(int row)
-{
-    click(MENU_X, MAIN_LOAD);
-    click(MENU_X, chooser_row_y(row));
-}
-
 void FxTest::open_fx()
 {
     click(MENU_X, MAIN_EDIT);
@@ -70,13 +46,13 @@ void FxTest::open_fx()
 
 void FxTest::open_more_fx() { click(MENU_X, FX_MORE); }
 
-void FxTest::click(int x, int y, int buttons)
+void FxTest::mix_row(int row)
 {
-    host->click(x, y, buttons);
-    away();
+    click(MENU_X, MAIN_EDIT);
+    click(MENU_X, EDIT_MIX);
+    click(MENU_X, chooser_row_y(row));
+    click(MENU_X, EDIT_QUIT);
 }
-
-void FxTest::away() { rig::away(*host); }
 
 void FxTest::drag_knob(const Dialog& d, int to_x)
 {
@@ -93,19 +69,6 @@ void FxTest::drag_knob(const Dialog& d, int to_x)
 void FxTest::do_it(const Dialog& d, int buttons) { click(d.x + 30, d.y + 43, buttons); }
 
 void FxTest::quit_dialog(const Dialog& d, int buttons) { click(d.x + d.width() - 40, d.y + 43, buttons); }
-
-std::vector<uint8_t> FxTest::sample() const { return std::vector<uint8_t>(smp_wave, smp_wave + length); }
-
-void FxTest::set_sample(const std::vector<uint8_t>& bytes)
-{
-    std::copy(bytes.begin(), bytes.end(), smp_wave);
-    length = static_cast<uint16_t>(bytes.size());
-}
-
-std::string FxTest::text_at(int x, int y, int chars, int color)
-{
-    return ::text_at(host->screen(), x, y, chars, color);
-}
 
 bool FxTest::driver_cursor_shown()
 {

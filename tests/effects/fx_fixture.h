@@ -1,6 +1,5 @@
-// The whole editor on the scripted host (the rig of tests/support), started
-// in a start directory whose zeb.cfg points at a sample directory of the
-// test's own, with the clicks that reach the effect menus and their dialogs.
+// The whole editor on the scripted host (rig::Editor of tests/support), with
+// the clicks that reach the effect menus and their dialogs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "../support/editor_rig.h"
-#include "../support/temp_tree.h"
 #include "effects/math/effect.h"
 #include "machine/host/script/script_host.h"
 
@@ -41,12 +39,7 @@ using rig::chooser_row_y;
 
 // A raw file that loads as `samples` samples stepping by 37 (all but the
 // file's last byte are loaded).
-inline std::vector<uint8_t> ramp_file(unsigned samples)
-{
-    std::vector<uint8_t> b(samples + 1);
-    for (unsigned i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37);
-    return b;
-}
+inline Bytes ramp_file(unsigned samples) { return ramp(samples + 1, 37); }
 using rig::CHOOSER_QUIT_X;
 using rig::CHOOSER_QUIT_Y;
 
@@ -70,37 +63,21 @@ inline int& value_of(const char* name) { return *effect(name).value; }
 extern const Dialog ECHO_DIALOG, CLIP_DIALOG, AMPLITUDE_DIALOG, CHORUS_DIALOG, DISTORT_DIALOG, FLANGE_DIALOG,
     LIMIT_DIALOG, FADE_DIALOG;
 
-class FxTest : public ::testing::Test {
+// The effect menus and their dialogs on rig::Editor.
+class FxTest : public rig::Editor {
 protected:
-    FxTest();
+    FxTest() : rig::Editor("zeb_fx") {}
 
-    // Writes zeb.cfg (sample mode, extension, sample directory) and starts
-    // the editor past its title screen, at the main menu.
-    void launch(int mode = 0, const std::string& extension = "SMP");
-    // A sample file in the sample directory; a raw load takes all but its last byte.
-    fs::path write_file(const std::string& name, const std::vector<uint8_t>& bytes);
-    // "Load file" and the chooser row `row` (rows 0 and 1 are "." and "..").
-    void load_row(int row);
     // From the main menu into the FX menu, and into the second effect menu.
     void open_fx();
     void open_more_fx();
-
-    void click(int x, int y, int buttons = 1);
-    void away();   // the pointer where it covers nothing a test reads
+    // From the main menu: "Edit...", "Mix..", the chooser row `row`, back to the main menu.
+    void mix_row(int row);
 
     // In an open dialog: drag the knob to the pointer column `to_x`; then leave.
     void drag_knob(const Dialog& d, int to_x);
     void do_it(const Dialog& d, int buttons = 1);
     void quit_dialog(const Dialog& d, int buttons = 1);
 
-    std::vector<uint8_t> sample() const;
-    void set_sample(const std::vector<uint8_t>& bytes);   // only while the program is idle
-    // Reads `chars` characters of the 8 x 8 font drawn in `color` at (x, y);
-    // a cell without that colour reads as a blank, one matching no glyph as '?'.
-    std::string text_at(int x, int y, int chars, int color);
     bool driver_cursor_shown();
-
-    TempTree tree{"zeb_fx"};
-    fs::path start, samples;
-    std::unique_ptr<ScriptHost> host;
 };

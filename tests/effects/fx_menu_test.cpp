@@ -92,9 +92,7 @@ const std::map<std::string, Expect> expected_of = {
 
 TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
 {
-    write_file("A.SMP", wave_file(3000));
-    launch();
-    load_row(2);
+    launch_with(wave_file(3000));
     const std::vector<uint8_t> before = sample();
     open_fx();
     for (const Effect* e : effect_table()) {
@@ -131,9 +129,7 @@ TEST_F(FxTest, EveryItemRunsItsEffectWithTheInitialParameter)
 TEST_F(FxTest, TwoRunsOfNoiseDiffer)
 {
     std::vector<uint8_t> flat(2001, 128);
-    write_file("A.SMP", flat);
-    launch();
-    load_row(2);
+    launch_with(flat);
     open_fx();
     open_more_fx();
     click(MENU_X, MORE_NOISE);

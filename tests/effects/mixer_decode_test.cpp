@@ -39,25 +39,16 @@ std::vector<uint8_t> wav_of_levels(const std::vector<uint8_t>& levels, uint32_t 
     return file;
 }
 
-class MixerDecodeTest : public FxTest {
-protected:
-    void mix_row(int row)
-    {
-        click(MENU_X, MAIN_EDIT);
-        click(MENU_X, EDIT_MIX);
-        click(MENU_X, chooser_row_y(row));
-        click(MENU_X, EDIT_QUIT);
-    }
-};
+using MixerDecodeTest = FxTest;
 }   // namespace
 
 TEST_F(MixerDecodeTest, WavIsMixedByItsSamples)
 {
     std::vector<uint8_t> levels;
     for (uint8_t v = 0; v < 10; ++v) levels.push_back(static_cast<uint8_t>(100 + v));
-    write_file("A.WAV", std::vector<uint8_t>(44 + 1001, 200));
-    write_file("B.WAV", wav_of_levels(levels, 1000));   // damaged: data past the end
-    write_file("C.WAV", wav_of_levels(levels));
+    write_sample("A.WAV", std::vector<uint8_t>(44 + 1001, 200));
+    write_sample("B.WAV", wav_of_levels(levels, 1000));   // damaged: data past the end
+    write_sample("C.WAV", wav_of_levels(levels));
     // A sound file's extension: a file that cannot be decoded is refused
     // (under a raw one it would be mixed raw).
     launch(0, "WAV");

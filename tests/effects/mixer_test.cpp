@@ -11,24 +11,12 @@ std::vector<uint8_t> bytes_of(unsigned n, uint8_t (*value)(unsigned))
 }
 uint8_t loud(unsigned i) { return i % 2 ? 0 : 200; }
 
-class MixerTest : public FxTest {
-protected:
-    // From the main menu: "Edit...", "Mix..", the chooser row, back to the main menu.
-    void mix_row(int row)
-    {
-        click(MENU_X, MAIN_EDIT);
-        click(MENU_X, EDIT_MIX);
-        click(MENU_X, chooser_row_y(row));
-        click(MENU_X, EDIT_QUIT);
-    }
-};
+using MixerTest = FxTest;
 }   // namespace
 
 TEST_F(MixerTest, IntoItselfChangesNothingButTakesASnapshot)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     mix_row(2);
     EXPECT_EQ(sample(), before);
@@ -55,9 +43,9 @@ TEST_F(MixerTest, FileBytesAreAveragedIntoTheSample)
     };
     std::vector<uint8_t> file = wave;
     file.push_back(0);
-    write_file("A.SMP", file);
+    write_sample("A.SMP", file);
     for (std::size_t k = 0; k < std::size(cases); ++k)
-        write_file(std::string(1, static_cast<char>('B' + k)) + ".SMP", cases[k].file);
+        write_sample(std::string(1, static_cast<char>('B' + k)) + ".SMP", cases[k].file);
     launch();
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         load_row(2);
@@ -73,10 +61,10 @@ TEST_F(MixerTest, WavFilesSkipTheirHeader)
     std::vector<uint8_t> a(44, 0xFF);
     std::vector<uint8_t> samples(1001, 200);
     a.insert(a.end(), samples.begin(), samples.end());
-    write_file("A.WAV", a);
+    write_sample("A.WAV", a);
     std::vector<uint8_t> b(44, 0);   // a header of zeros would pull samples down if mixed
     for (uint8_t v = 0; v < 10; ++v) b.push_back(static_cast<uint8_t>(100 + v));
-    write_file("B.WAV", b);
+    write_sample("B.WAV", b);
     launch(0, "WAV");
     load_row(2);
     ASSERT_EQ(length, 1000);
@@ -90,8 +78,8 @@ TEST_F(MixerTest, WavFilesSkipTheirHeader)
 TEST_F(MixerTest, AmigaModeMixesTheBytesAsStored)
 {
     // Signed zeros load as silence, but mix as the unsigned value 0.
-    write_file("A.SMP", std::vector<uint8_t>(1001, 0));
-    write_file("B.SMP", std::vector<uint8_t>(1000, 0));
+    write_sample("A.SMP", std::vector<uint8_t>(1001, 0));
+    write_sample("B.SMP", std::vector<uint8_t>(1000, 0));
     launch(1);
     load_row(2);
     ASSERT_EQ(sample(), std::vector<uint8_t>(1000, 128));
@@ -101,9 +89,7 @@ TEST_F(MixerTest, AmigaModeMixesTheBytesAsStored)
 
 TEST_F(MixerTest, CancellingChangesNothingAndTakesNoSnapshot)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     click(MENU_X, MAIN_EDIT);
     click(MENU_X, EDIT_MIX);
@@ -117,8 +103,8 @@ TEST_F(MixerTest, CancellingChangesNothingAndTakesNoSnapshot)
 
 TEST_F(MixerTest, AFileThatCannotBeOpenedIsReportedAndChangesNothing)
 {
-    write_file("A.SMP", ramp_file(1000));
-    const fs::path gone = write_file("B.SMP", std::vector<uint8_t>(1000, 0));
+    write_sample("A.SMP", ramp_file(1000));
+    const fs::path gone = write_sample("B.SMP", std::vector<uint8_t>(1000, 0));
     launch();
     load_row(2);
     const std::vector<uint8_t> loaded = sample();

@@ -22,9 +22,7 @@ TEST_F(FxTest, NothingToUndoAtStartLeavesTheScreenAlone)
 
 TEST_F(FxTest, ClippingThenCompressThenUndoBringsBackTheFullLength)
 {
-    write_file("A.SMP", ramp_file(2000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(2000));
     const std::vector<uint8_t> before = sample();
     open_fx();
     click(MENU_X, FX_CLIPPING);
@@ -39,9 +37,7 @@ TEST_F(FxTest, ClippingThenCompressThenUndoBringsBackTheFullLength)
 
 TEST_F(FxTest, EchoThenUndoTwiceRestoresOnce)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     open_fx();
     click(MENU_X, FX_ECHO);
@@ -62,9 +58,7 @@ TEST_F(FxTest, EchoThenUndoTwiceRestoresOnce)
 
 TEST_F(FxTest, UndoMovesTheViewToTheStart)
 {
-    write_file("A.SMP", ramp_file(3000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(3000));
     click(MENU_X, MAIN_PAN_RIGHT);
     ASSERT_EQ(wave_pos, 320);
     open_fx();
@@ -79,9 +73,7 @@ TEST_F(FxTest, UndoMovesTheViewToTheStart)
 
 TEST_F(FxTest, AmplitudeIsNotUndoneByItself)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     open_fx();
 
@@ -129,9 +121,7 @@ TEST_F(FxTest, OnlyTheListedOperationsTakeASnapshot)
         {"limiter quit", true, MORE_LIMITER, &LIMIT_DIALOG, true, false},
         {"??????", true, MORE_UNKNOWN, nullptr, false, false},
     };
-    write_file("A.SMP", ramp_file(2000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(2000));
     open_fx();
     for (const Case& c : cases) {
         if (c.more) open_more_fx();
@@ -154,9 +144,7 @@ TEST_F(FxTest, OnlyTheListedOperationsTakeASnapshot)
 
 TEST_F(FxTest, FlangeOfZeroTakesNoSnapshot)
 {
-    write_file("A.SMP", ramp_file(1000));
-    launch();
-    load_row(2);
+    launch_with(ramp_file(1000));
     const std::vector<uint8_t> before = sample();
     open_fx();
     open_more_fx();

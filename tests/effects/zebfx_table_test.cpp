@@ -139,8 +139,8 @@ protected:
 TEST_P(ZebfxTable, GivesWhatTheEditorsMenusGive)
 {
     const TableCase& c = GetParam();
-    write_file("A." + c.extension, input_file(c));
-    if (c.mix_file) write_file("B." + c.extension, *c.mix_file);
+    write_sample("A." + c.extension, input_file(c));
+    if (c.mix_file) write_sample("B." + c.extension, *c.mix_file);
 
     const fs::path out = tree.path() / "zebfx.out";
     std::vector<std::string> args = {"--seed", std::to_string(c.tick), "A." + c.extension, out.string()};

@@ -73,11 +73,7 @@ protected:
         away();
     }
     // The pointer out of the chooser, so that it hides no text.
-    void away()
-    {
-        host->move(400, 450);
-        ASSERT_TRUE(host->wait_idle());
-    }
+    void away() { rig::away(*host, 400, 450); }
     void click(int x, int y)
     {
         host->click(x, y);

@@ -179,7 +179,7 @@ Bytes sox_reference(const fs::path& in, const fs::path& out, bool convert_rate, 
     if (!sox("'" + in.string() + "'" + rate + " -c 1 -b 8 -e unsigned-integer -t raw '" + out.string() + "' " +
              effects))
         return {};
-    return file_bytes(out);
+    return read_bytes(out);
 }
 
 // The share of places where `a` and `b` are at most one step apart.
@@ -252,7 +252,7 @@ TEST_F(Decode, FilesFromSoxLoadAsSoxConvertsThem)
         SCOPED_TRACE(c.name);
         clear_samples();
         const fs::path file = made(c.name, c.format);
-        const Bytes made_bytes = file_bytes(file);
+        const Bytes made_bytes = read_bytes(file);
         const Bytes reference = sox_reference(file, tree.path() / "reference.raw", c.kind == CONVERTED);
         ASSERT_FALSE(reference.empty());
         if (c.rewrite) TempTree::write(file, c.rewrite(made_bytes));
@@ -265,7 +265,7 @@ TEST_F(Decode, FilesFromSoxLoadAsSoxConvertsThem)
         EXPECT_FALSE(said("Error")) << host->output();
         EXPECT_NEAR(double(length), double(reference.size()), 1.0);
         EXPECT_GE(share_within_one(sample(), reference), 0.99);
-        const Bytes loaded = file_bytes(file);
+        const Bytes loaded = read_bytes(file);
         if (c.kind == OWN_FORM) {
             ASSERT_EQ(le32(loaded, 40) + 44, loaded.size());   // sox's data chunk ends the file
             EXPECT_EQ(sample(), slice(loaded, 44, loaded.size() - 45));
@@ -291,7 +291,7 @@ TEST_F(Decode, ContentDecidesWhateverTheExtensionAndSampleMode)
     const auto header = wav_header_bytes(length);
     EXPECT_EQ(Bytes(wav_header, wav_header + 44), Bytes(header.begin(), header.end()));
     save_as("OUT");
-    EXPECT_EQ(file_bytes(samples / "OUT.SMP"), expected);
+    EXPECT_EQ(read_bytes(samples / "OUT.SMP"), expected);
 
     // Stereo is averaged: opposite channels cancel to exactly 128.
     tree.file("samples/u-stereo.smp", wav16(2, 12000, {1000, -1000, 32767, -32767, 256, 256}));
@@ -337,7 +337,7 @@ TEST_F(Decode, DamagedFilesChangeNothing)
     std::map<std::string, Bytes> good;
     for (const Source& s : sources) {
         const fs::path p = made(std::string("src.") + s.name, s.format);
-        good[s.name] = file_bytes(p);
+        good[s.name] = read_bytes(p);
         fs::remove(p);
     }
     good["rf64"] = as_rf64(good["wav"]);
@@ -478,7 +478,7 @@ TEST_F(Decode, FilesThatOnlyLookLikeContainersLoadRaw)
         SCOPED_TRACE(cases[k].name);
         load_row(2 + static_cast<int>(k));
         ASSERT_EQ(name(), cases[k].name);
-        const Bytes file = file_bytes(samples / cases[k].name);
+        const Bytes file = read_bytes(samples / cases[k].name);
         EXPECT_EQ(sample(), slice(file, 0, file.size() - 1));
     }
     EXPECT_FALSE(said("Error")) << host->output();
@@ -501,7 +501,7 @@ TEST_F(Decode, MpegBehindAnId3TagIsDecoded)
     sf_writef_float(sf, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(sf);
 
-    const Bytes mp3 = file_bytes(plain);
+    const Bytes mp3 = read_bytes(plain);
     ASSERT_EQ(mp3[0], 0xFF);   // a bare MPEG stream: it loads raw
     tree.file("samples/a-bare.mp3", mp3);
     tree.file("samples/b-tagged.mp3", with_id3_tag(mp3));
@@ -593,7 +593,7 @@ Bytes libsndfile_tone(const fs::path& path, int format)
         tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * double(i) / 44100.0));
     sf_writef_float(sf, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(sf);
-    return file_bytes(path);
+    return read_bytes(path);
 }
 }   // namespace
 

@@ -40,12 +40,6 @@ bool ScratchMount::make_read_only()
     return mounted_ && ::mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
-std::vector<uint8_t> file_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool sox(const std::string& arguments) { return std::system(("sox -D " + arguments + " 2>/dev/null").c_str()) == 0; }
 
 std::string soxi(const std::string& option, const fs::path& path)

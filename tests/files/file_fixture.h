@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/bytes.h"
 #include "../support/dos_paths.h"
 #include "../support/temp_tree.h"
 
@@ -30,7 +31,6 @@ private:
     bool mounted_ = false;
 };
 
-std::vector<uint8_t> file_bytes(const fs::path& path);
 // Runs sox with `arguments`; true when it succeeded.
 bool sox(const std::string& arguments);
 // What `soxi` (sox --i) reports for one of its fields ("-c", "-r", "-b", "-s", "-e").

@@ -12,12 +12,8 @@ std::vector<uint8_t> slice(const std::vector<uint8_t>& v, std::size_t from, std:
     return std::vector<uint8_t>(v.begin() + from, v.begin() + from + count);
 }
 
-std::vector<uint8_t> ramp(std::size_t n)
-{
-    std::vector<uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + 3);
-    return v;
-}
+// Values that tell the positions apart: 3, 10, 17 and on.
+std::vector<uint8_t> steps(std::size_t n) { return ramp(n, 7, 3); }
 
 // The sample meter's fill: the last column of colour 7 from x 491.
 int meter_end(ScriptHost& host)
@@ -37,9 +33,9 @@ TEST_F(Load, RawPcSamplesTakeAllButTheLastByte)
     ASSERT_TRUE(
         sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "a1001.smp").string() + "' synth 1001s sine 440"));
     ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 -t raw '" + (dir / "b1.smp").string() + "' synth 1s sine 440"));
-    tree.file("samples/c-big.smp", ramp(100000));
+    tree.file("samples/c-big.smp", steps(100000));
     tree.file("samples/d-empty.smp", 0);
-    auto a = file_bytes(dir / "a1001.smp");
+    auto a = read_bytes(dir / "a1001.smp");
     ASSERT_EQ(a.size(), 1001u);
     launch(0, "SMP");
     // Rows: ".", "..", a1001, b1, c-big, d-empty, drives.
@@ -52,14 +48,14 @@ TEST_F(Load, RawPcSamplesTakeAllButTheLastByte)
 
     load_row(4);
     EXPECT_EQ(length, 65530);
-    EXPECT_EQ(sample(), slice(ramp(100000), 0, 65530));
+    EXPECT_EQ(sample(), slice(steps(100000), 0, 65530));
     EXPECT_EQ(meter_end(*host), 619);
 
     load_row(3);
     EXPECT_EQ(name(), "b1.smp");
     EXPECT_EQ(length, 0);
     // Bytes past the new length keep what the big file left there.
-    EXPECT_EQ(smp_wave[5], ramp(100000)[5]);
+    EXPECT_EQ(smp_wave[5], steps(100000)[5]);
 
     load_row(5);
     EXPECT_EQ(name(), "d-empty.smp");
@@ -91,7 +87,7 @@ TEST_F(Load, AmigaSamplesAreTurnedUnsigned)
     tree.file("samples/b-edges.smp", {0x00, 0x7F, 0x80, 0xFF, 0x01, 0x99});
     launch(1, "SMP");
     load_row(2);
-    auto file = file_bytes(samples / "a-sine.smp");
+    auto file = read_bytes(samples / "a-sine.smp");
     std::vector<uint8_t> expected;
     for (std::size_t i = 0; i < 500; ++i) expected.push_back(static_cast<uint8_t>(file[i] + 128));
     EXPECT_EQ(sample(), expected);
@@ -105,12 +101,12 @@ TEST_F(Load, WavFilesLoseTheirHeaderAndTheLastByte)
     ASSERT_TRUE(
         sox("-r 12000 -n -b 8 -e unsigned -c 1 '" + (samples / "a1001.wav").string() + "' synth 1001s sine 440"));
     ASSERT_TRUE(sox("-r 12000 -n -b 8 -e unsigned -c 1 '" + (samples / "b1.wav").string() + "' synth 1s sine 440"));
-    auto a = file_bytes(samples / "a1001.wav");
+    auto a = read_bytes(samples / "a1001.wav");
     ASSERT_EQ(a.size(), 1046u);
     tree.file("samples/c1045.wav", slice(a, 0, 1045));
-    tree.file("samples/d45.wav", slice(file_bytes(samples / "b1.wav"), 0, 45));
+    tree.file("samples/d45.wav", slice(read_bytes(samples / "b1.wav"), 0, 45));
     tree.file("samples/e44.wav", slice(a, 0, 44));
-    tree.file("samples/f-headerless.wav", ramp(3000));
+    tree.file("samples/f-headerless.wav", steps(3000));
     tree.file("samples/g.smp", 100);   // not listed with "WAV"
     launch(0, "WAV");
     click(MENU_X, LOAD_Y);
@@ -131,12 +127,12 @@ TEST_F(Load, WavFilesLoseTheirHeaderAndTheLastByte)
     load_row(7);
     EXPECT_EQ(name(), "f-headerless.wav");
     EXPECT_EQ(length, 3000 - 45);
-    EXPECT_EQ(sample(), slice(ramp(3000), 44, 3000 - 45));
+    EXPECT_EQ(sample(), slice(steps(3000), 44, 3000 - 45));
 }
 
 TEST_F(Load, WholeSampleViewStaysOn)
 {
-    tree.file("samples/long.smp", ramp(5000));
+    tree.file("samples/long.smp", steps(5000));
     launch(0, "SMP");
     click(MENU_X, WHOLE_Y);
     ASSERT_EQ(zoomed, 1);
@@ -147,7 +143,7 @@ TEST_F(Load, WholeSampleViewStaysOn)
 
 TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
 {
-    tree.file("samples/a-good.smp", ramp(2001));
+    tree.file("samples/a-good.smp", steps(2001));
     tree.file("samples/b-gone.smp", 10);
     tree.file("samples/c-dir.smp", 10);
     tree.file("samples/d-fifo.smp", 10);
@@ -186,7 +182,7 @@ TEST_F(Load, FileThatCannotBeOpenedKeepsTheSample)
         EXPECT_EQ(name(), "a-good.smp");
         EXPECT_EQ(length, 2000);
         EXPECT_EQ(wave_pos, pos);
-        EXPECT_EQ(sample(), slice(ramp(2001), 0, 2000));
+        EXPECT_EQ(sample(), slice(steps(2001), 0, 2000));
     }
     // The main menu is back and works.
     load_row(2);
@@ -214,9 +210,9 @@ TEST_F(Load, NameThatCannotBeOpenedReachesTheTerminalEscaped)
 
 TEST_F(Load, DirectoryGoneFromUnderTheChooserFallsBackToTheSampleDirectory)
 {
-    tree.file("samples/kept.smp", ramp(101));
+    tree.file("samples/kept.smp", steps(101));
     tree.dir("samples/sub");
-    tree.file("samples/sub/inner.smp", ramp(51));
+    tree.file("samples/sub/inner.smp", steps(51));
     launch(0, "SMP");
     click(MENU_X, LOAD_Y);
     click(MENU_X, chooser_row_y(3));   // "sub"

@@ -17,12 +17,8 @@ namespace {
 using file_scan::mode_of;
 using file_scan::names_in;
 using file_scan::take_back;
-std::vector<uint8_t> ramp(std::size_t n, int mul = 5)
-{
-    std::vector<uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * mul + 1);
-    return v;
-}
+// Values that tell the positions apart: 1, 6, 11 and on.
+std::vector<uint8_t> steps(std::size_t n, unsigned mul = 5) { return ramp(n, mul, 1); }
 
 std::vector<uint8_t> wav_file(const std::vector<uint8_t>& samples)
 {
@@ -56,7 +52,7 @@ protected:
 
 TEST_F(Save, WavFileIsReadBySoxAsTheSample)
 {
-    tree.file("samples/in.wav", wav_file(ramp(1201)));
+    tree.file("samples/in.wav", wav_file(steps(1201)));
     launch(0, "WAV");
     load_row(2);
     ASSERT_EQ(length, 1200);
@@ -69,7 +65,7 @@ TEST_F(Save, WavFileIsReadBySoxAsTheSample)
     EXPECT_EQ(soxi("-b", out), "8");
     EXPECT_EQ(soxi("-s", out), "1200");
     EXPECT_EQ(soxi("-e", out), "Unsigned Integer PCM");
-    EXPECT_EQ(file_bytes(out), wav_file(sample()));
+    EXPECT_EQ(read_bytes(out), wav_file(sample()));
     EXPECT_FALSE(prompt_shown());
 }
 
@@ -79,35 +75,35 @@ TEST_F(Save, RawFileHoldsExactlyTheSampleAndAmigaIsSavedUnsigned)
     launch(1, "SMP");
     load_row(2);
     save_as("OUT");
-    EXPECT_EQ(file_bytes(samples / "OUT.SMP"), (std::vector<uint8_t>{128, 255, 0, 127, 144}));
+    EXPECT_EQ(read_bytes(samples / "OUT.SMP"), (std::vector<uint8_t>{128, 255, 0, 127, 144}));
 }
 
 TEST_F(Save, OverwriteAsksAndGivesTheSameBytesAsANewFile)
 {
-    tree.file("samples/a.smp", ramp(3001));
-    tree.file("samples/b.smp", ramp(2001, 3));
+    tree.file("samples/a.smp", steps(3001));
+    tree.file("samples/b.smp", steps(2001, 3));
     launch(0, "SMP");
     load_row(2);
     save_as("NEW");
-    auto fresh = file_bytes(samples / "NEW.SMP");
-    EXPECT_EQ(fresh, ramp(3000));
+    auto fresh = read_bytes(samples / "NEW.SMP");
+    EXPECT_EQ(fresh, steps(3000));
     // The same name again: the box asks, YES writes it anew.
     save_as("NEW");
     EXPECT_EQ(screen_text(*host, 215, 385, status_color, 20), "File already exists.");
     click(YES_X, ANSWER_Y);
-    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), fresh);
+    EXPECT_EQ(read_bytes(samples / "NEW.SMP"), fresh);
     EXPECT_FALSE(prompt_shown());
 
     // Another sample, the same name, NO: the file stays as it was.
     load_row(3);
     save_as("NEW");
     click(NO_X, ANSWER_Y);
-    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), fresh);
+    EXPECT_EQ(read_bytes(samples / "NEW.SMP"), fresh);
     EXPECT_EQ(name(), "NEW.SMP");
     // YES now replaces it with the other sample.
     save_as("NEW");
     click(YES_X, ANSWER_Y);
-    EXPECT_EQ(file_bytes(samples / "NEW.SMP"), ramp(2000, 3));
+    EXPECT_EQ(read_bytes(samples / "NEW.SMP"), steps(2000, 3));
     // No temporary file is left beside it.
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(samples)) ++entries;
@@ -117,20 +113,20 @@ TEST_F(Save, OverwriteAsksAndGivesTheSameBytesAsANewFile)
 TEST_F(Save, EnterAloneSavesUnderTheCurrentNameWithTheConfiguredForm)
 {
     // "*" lists every file; the name's own ".wav" does not make a WAV save.
-    tree.file("samples/drum.wav", ramp(101));
+    tree.file("samples/drum.wav", steps(101));
     launch(0, "*");
     load_row(2);
     ASSERT_EQ(name(), "drum.wav");
     save_as("");
     EXPECT_EQ(screen_text(*host, 215, 385, status_color, 20), "File already exists.");
     click(YES_X, ANSWER_Y);
-    EXPECT_EQ(file_bytes(samples / "drum.wav"), ramp(100));
+    EXPECT_EQ(read_bytes(samples / "drum.wav"), steps(100));
     EXPECT_EQ(name(), "drum.wav");
 }
 
 TEST_F(Save, TypedNameTakesOnlyFileNameCharacters)
 {
-    tree.file("samples/in.smp", ramp(11));
+    tree.file("samples/in.smp", steps(11));
     launch(0, "SMP");
     load_row(2);
     struct Case {
@@ -148,7 +144,7 @@ TEST_F(Save, TypedNameTakesOnlyFileNameCharacters)
     for (const Case& c : cases) {
         save_as(c.typed);
         EXPECT_EQ(name(), c.saved) << c.typed;
-        EXPECT_EQ(file_bytes(samples / c.saved), ramp(10)) << c.typed;
+        EXPECT_EQ(read_bytes(samples / c.saved), steps(10)) << c.typed;
     }
     // An extended key (0, then its scan code) adds nothing.
     click(MENU_X, SAVE_Y);
@@ -179,7 +175,7 @@ TEST_F(Save, EnterWithNoNameAndEscSaveNothing)
 
 TEST_F(Save, FailuresSayItAndLoseNothing)
 {
-    tree.file("samples/in.smp", ramp(501));
+    tree.file("samples/in.smp", steps(501));
     tree.file("samples/OLD.SMP", {1, 2, 3});
     tree.dir("samples/DIR.SMP");
     ASSERT_TRUE(drop_root_reading());   // the program, too, is held to the permissions
@@ -197,7 +193,7 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
     click(300, 450);
     EXPECT_FALSE(failure_shown());
     EXPECT_FALSE(prompt_shown());
-    EXPECT_EQ(file_bytes(samples / "OLD.SMP"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(read_bytes(samples / "OLD.SMP"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(names_in(samples), (std::set<std::string>{"DIR.SMP", "OLD.SMP", "in.smp"}));
     fs::permissions(samples, fs::perms::owner_all);
 
@@ -225,14 +221,14 @@ TEST_F(Save, FailuresSayItAndLoseNothing)
 
 TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
 {
-    tree.file("samples/big.smp", ramp(30001));
+    tree.file("samples/big.smp", steps(30001));
     tree.dir("samples/full");
     tree.dir("samples/ro");
     ScratchMount full(samples / "full", "8k");
     ScratchMount ro(samples / "ro", "8k");
     if (!full.ok() || !ro.ok()) GTEST_SKIP() << "no mount allowed here";
-    tree.file("samples/full/OLD.SMP", ramp(1000, 3));
-    tree.file("samples/ro/OLD.SMP", ramp(1000, 3));
+    tree.file("samples/full/OLD.SMP", steps(1000, 3));
+    tree.file("samples/ro/OLD.SMP", steps(1000, 3));
     ASSERT_TRUE(ro.make_read_only());
     launch(0, "SMP");
     load_row(2);   // big.smp
@@ -247,7 +243,7 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
     EXPECT_TRUE(failure_shown());
     EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), "Cannot write the file");
     click(300, 450);
-    EXPECT_EQ(file_bytes(samples / "full" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_EQ(read_bytes(samples / "full" / "OLD.SMP"), steps(1000, 3));
     EXPECT_EQ(std::distance(fs::directory_iterator(samples / "full"), fs::directory_iterator()), 1);
 
     click(MENU_X, LOAD_Y);
@@ -266,7 +262,7 @@ TEST_F(Save, FullDiskAndReadOnlyDirectoryKeepTheOldFiles)
         EXPECT_EQ(screen_text(*host, 210, 365, highlight_text, 22), c.why);
         click(300, 450);
     }
-    EXPECT_EQ(file_bytes(samples / "ro" / "OLD.SMP"), ramp(1000, 3));
+    EXPECT_EQ(read_bytes(samples / "ro" / "OLD.SMP"), steps(1000, 3));
     EXPECT_FALSE(fs::exists(samples / "ro" / "NEW.SMP"));
     EXPECT_EQ(name(), "big.smp");
     EXPECT_EQ(length, 30000);
@@ -277,7 +273,7 @@ TEST_F(Save, NoLinkIsWrittenThroughAndAReplacedFileKeepsItsMode)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const unsigned fresh = 0666 & ~mask;
-    tree.file("samples/in.smp", ramp(401));
+    tree.file("samples/in.smp", steps(401));
     launch(0, "SMP");
     load_row(2);
     ASSERT_EQ(length, 400);
@@ -324,15 +320,15 @@ TEST_F(Save, NoLinkIsWrittenThroughAndAReplacedFileKeepsItsMode)
         if (c.failure[0] != '\0') {
             EXPECT_EQ(failure_reason(), c.failure);
             click(300, 450);
-            EXPECT_EQ(file_bytes(saved), theirs);
+            EXPECT_EQ(read_bytes(saved), theirs);
         } else {
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saved)));
-            EXPECT_EQ(file_bytes(saved), ramp(400));
+            EXPECT_EQ(read_bytes(saved), steps(400));
             before.insert(saved.filename().string());
         }
         EXPECT_EQ(mode_of(saved), c.mode);
         // Nothing outside is written, and nothing is left or lost here.
-        EXPECT_EQ(file_bytes(victim), theirs);
+        EXPECT_EQ(read_bytes(victim), theirs);
         EXPECT_FALSE(fs::exists(nowhere));
         EXPECT_EQ(names_in(samples), before);
     }
@@ -353,8 +349,8 @@ TEST_F(Save, DeletedDirectoryIsAnErrorAndNothingGoesElsewhere)
         SCOPED_TRACE(c.what);
         host.reset();
         fs::create_directories(samples / "sub");
-        tree.file("samples/in.smp", ramp(301));
-        tree.file("samples/sub/inner.smp", ramp(201));
+        tree.file("samples/in.smp", steps(301));
+        tree.file("samples/sub/inner.smp", steps(201));
         launch(0, "SMP");
         load_row(2);
         if (c.into_sub) {
@@ -414,8 +410,8 @@ TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
         host.reset();
         for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
         // Raw files (no sound-file signature): every byte value, an odd count.
-        tree.file(std::string("samples/in.") + c.ext, ramp(1202));
-        tree.file(std::string("samples/other.") + c.ext, ramp(11, 3));
+        tree.file(std::string("samples/in.") + c.ext, steps(1202));
+        tree.file(std::string("samples/other.") + c.ext, steps(11, 3));
         launch(0, c.ext);
         load_row(2);   // in
         ASSERT_EQ(length, 1201);
@@ -431,7 +427,7 @@ TEST_F(Save, AifAndFlaFilesAreReadBySoxAndLoadBackByteForByte)
         EXPECT_EQ(soxi("-b", out), "8");
         EXPECT_EQ(soxi("-s", out), "1201");
         EXPECT_EQ(soxi("-e", out), c.encoding);
-        const auto bytes = file_bytes(out);
+        const auto bytes = read_bytes(out);
         ASSERT_GE(bytes.size(), c.at + 4);
         EXPECT_EQ(std::string(bytes.begin() + c.at, bytes.begin() + c.at + 4), c.begins);
         // Nothing but the file is left beside the sources.
@@ -462,7 +458,7 @@ TEST_F(Save, OggAndMp3AreReadOnlyAndNothingIsWritten)
         SCOPED_TRACE(c.ext);
         host.reset();
         for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
-        tree.file(std::string("samples/") + c.song, ramp(301));
+        tree.file(std::string("samples/") + c.song, steps(301));
         launch(0, c.ext);
         load_row(2);
         ASSERT_EQ(name(), c.song);
@@ -470,12 +466,7 @@ TEST_F(Save, OggAndMp3AreReadOnlyAndNothingIsWritten)
         const auto shown = screen();
 
         // The button held on "Save file" past the repeat delay: the box waits for another click.
-        host->move(MENU_X, SAVE_Y);
-        ASSERT_TRUE(host->wait_idle());
-        host->press();
-        host->wait(0.6);
-        ASSERT_TRUE(host->wait_idle());
-        host->release();
+        hold(MENU_X, SAVE_Y, 0.6);
         away();
         EXPECT_TRUE(failure_shown());
         EXPECT_EQ(failure_lines(), c.why);
@@ -493,7 +484,7 @@ TEST_F(Save, OggAndMp3AreReadOnlyAndNothingIsWritten)
         ASSERT_TRUE(host->wait_idle());
         EXPECT_FALSE(failure_shown());
         EXPECT_EQ(names_in(samples), before);
-        EXPECT_EQ(file_bytes(samples / c.song), ramp(301));
+        EXPECT_EQ(read_bytes(samples / c.song), steps(301));
         EXPECT_EQ(name(), c.song);
         EXPECT_EQ(length, 300);
     }
@@ -507,7 +498,7 @@ TEST_F(Save, AifAndFlaFailuresKeepTheOldFile)
         host.reset();
         fs::permissions(samples, fs::perms::owner_all);
         for (const auto& e : fs::directory_iterator(samples)) fs::remove(e.path());
-        tree.file(std::string("samples/in.") + ext, ramp(501));
+        tree.file(std::string("samples/in.") + ext, steps(501));
         tree.file(std::string("samples/OLD.") + ext, {1, 2, 3});
         launch(0, ext);
         load_row(2);   // in
@@ -521,7 +512,7 @@ TEST_F(Save, AifAndFlaFailuresKeepTheOldFile)
         click(300, 450);
         EXPECT_FALSE(failure_shown());
         EXPECT_EQ(name(), std::string("in.") + ext);
-        EXPECT_EQ(file_bytes(samples / (std::string("OLD.") + ext)), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(read_bytes(samples / (std::string("OLD.") + ext)), (std::vector<uint8_t>{1, 2, 3}));
         EXPECT_EQ(names_in(samples), before);
         fs::permissions(samples, fs::perms::owner_all);
     }

@@ -24,45 +24,22 @@ const int LOAD_Y = rig::menu_y(rig::Menu::main, "Load file"), PAN_LEFT_Y = rig::
           PAN_RIGHT_Y = rig::menu_y(rig::Menu::main, "pan right"),
           WHOLE_Y = rig::menu_y(rig::Menu::main, "Whole sample view"), QUIT_Y = rig::menu_y(rig::Menu::main, "Quit");
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public rig::Editor {
 protected:
-    TempTree tree{"zeb_screen"};
-    fs::path start = tree.dir("start"), samples = tree.dir("samples");
-    std::unique_ptr<ScriptHost> host;
-
-    void write_sample(const std::string& name, std::size_t bytes)
-    {
-        std::ofstream out(samples / name, std::ios::binary);
-        for (std::size_t i = 0; i < bytes; ++i)
-            out.put(static_cast<char>(128 + 90 * ((i / 50) % 2 ? 1 : -1) * static_cast<int>(i % 50) / 50));
-    }
-
-    // Default settings with our sample directory, then the editor past its title screen.
-    void launch()
-    {
-        ASSERT_NO_FATAL_FAILURE(rig::launch(host, start, {.dir = dos_paths::dos_dir(samples)}));
-        away();
-    }
-
     // The pointer where it covers nothing the tests read.
-    void away()
-    {
-        host->move(400, 440);
-        ASSERT_TRUE(host->wait_idle());
-    }
+    MainMenuTest() : rig::Editor("zeb_screen") { away_x = 400, away_y = 440; }
 
-    void click(int x, int y)
+    // A raw sample of steps and ramps.
+    void write_wave(const std::string& name, std::size_t bytes)
     {
-        host->click(x, y);
-        away();
+        Bytes wave(bytes);
+        for (std::size_t i = 0; i < bytes; ++i)
+            wave[i] = static_cast<uint8_t>(128 + 90 * ((i / 50) % 2 ? 1 : -1) * static_cast<int>(i % 50) / 50);
+        write_sample(name, wave);
     }
 
     // "Load file" and the first file of the chooser (rows "." and ".." come first).
-    void load_first_file()
-    {
-        click(MENU_X, LOAD_Y);
-        click(MENU_X, rig::chooser_row_y(2));
-    }
+    void load_first_file() { load_row(2); }
 
     // The scope shows the window from wave_pos, one position per column.
     void expect_window_shown()
@@ -87,7 +64,7 @@ TEST_F(MainMenuTest, StartUpScreen)
 
 TEST_F(MainMenuTest, PanningAndTheViewToggle)
 {
-    write_sample("wave.smp", 40001);
+    write_wave("wave.smp", 40001);
     launch();   // real time: a click stays shorter than the button's repeat delay
     load_first_file();
     ASSERT_GE(length, 30001);
@@ -151,7 +128,7 @@ TEST_F(MainMenuTest, DefaultSampleDoesNotPanRight)
 
 TEST_F(MainMenuTest, DraggingThePositionBarToItsRightEndShowsTheLastSamples)
 {
-    write_sample("wave.smp", 40001);
+    write_wave("wave.smp", 40001);
     launch();
     load_first_file();
     const BarGeometry g = bar_geometry(length);
@@ -209,7 +186,7 @@ TEST_F(MainMenuTest, QuitAsksAndNoReturnsToTheMenu)
 // back; only the program's own placing of its pointer does.
 TEST_F(MainMenuTest, ThePointerKeepsItsRangesAndOnlyTheProgramPlacesTheHostPointer)
 {
-    write_sample("wave.smp", 40001);
+    write_wave("wave.smp", 40001);
     launch();
     load_first_file();
     std::mutex mutex;

@@ -56,21 +56,23 @@ const char* const LOCKED[] = {"locked.smp", "locked dir"};
 
 using dos_paths::dos_dir;
 
-class OddNames : public ::testing::Test {
+class OddNames : public rig::Editor {
 protected:
+    OddNames() : rig::Editor("zeb-odd") {}
+
     void SetUp() override
     {
         ASSERT_TRUE(drop_root_reading());
-        for (const auto& name : FILES) std::ofstream(tree / name, std::ios::binary) << name;
-        for (const auto& name : DIRS) fs::create_directory(tree / name);
-        for (const char* name : LOCKED) ::chmod((tree / name).c_str(), 0);
+        for (const auto& name : FILES) std::ofstream(names / name, std::ios::binary) << name;
+        for (const auto& name : DIRS) fs::create_directory(names / name);
+        for (const char* name : LOCKED) ::chmod((names / name).c_str(), 0);
         reset_state();
     }
 
     // A machine whose current directory is the tree; nothing runs on it.
     void machine_in_tree()
     {
-        host = std::make_unique<ScriptHost>(test_config(tree.string()));
+        host = std::make_unique<ScriptHost>(test_config(names.string()));
         dos::harderr(error_handler);
     }
 
@@ -84,24 +86,12 @@ protected:
         return out;
     }
 
-    // The editor past its title screen, its sample directory `samples`.
-    void launch_editor(const fs::path& samples)
-    {
-        ASSERT_NO_FATAL_FAILURE(rig::launch(host, temp.dir("start"), {.dir = dos_dir(samples)}));
-        away();
-    }
-    void click(int x, int y)
-    {
-        host->click(x, y);
-        away();
-    }
-    void away() { rig::away(*host); }
+    // The editor past its title screen, its sample directory `dir`.
+    void launch_editor(const fs::path& dir) { launch(rig::Settings{.dir = dos_dir(dir)}); }
     static constexpr int LOAD_X = rig::MENU_X;
     const int LOAD_Y = rig::menu_y(rig::Menu::main, "Load file");
 
-    TempTree temp{"zeb-odd"};
-    const fs::path root = temp.path(), tree = temp.dir("tree");
-    std::unique_ptr<ScriptHost> host;
+    const fs::path root = tree.path(), names = tree.dir("tree");
 };
 
 }   // namespace
@@ -216,7 +206,7 @@ TEST_F(OddNames, NamesShownLeadBackToTheirFilesAndDirectories)
 
 TEST_F(OddNames, ChooserLoadsAFileOfBytesBeyondAscii)
 {
-    launch_editor(tree);
+    launch_editor(names);
     click(LOAD_X, LOAD_Y);
     click(LOAD_X, rig::chooser_row_y(4));   // the fifth entry of the SMP list
     EXPECT_EQ(std::string(smp_name), CAFE);
@@ -226,8 +216,8 @@ TEST_F(OddNames, ChooserLoadsAFileOfBytesBeyondAscii)
 
 TEST_F(OddNames, ChooserStaysPutOnADirectoryThatCannotBeRead)
 {
-    launch_editor(tree);
-    const std::string here = dos_dir(tree);
+    launch_editor(names);
+    const std::string here = dos_dir(names);
     click(LOAD_X, LOAD_Y);
     click(LOAD_X, rig::chooser_row_y(9));   // "locked dir": the same list is shown again
     EXPECT_EQ(dos::get_cur_dir(0), here);
@@ -241,19 +231,19 @@ TEST_F(OddNames, ChooserStaysPutOnADirectoryThatCannotBeRead)
 
 TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
 {
-    const fs::path samples = tree / "Dir With Spaces";
-    launch_editor(samples);
-    ASSERT_EQ(dos::get_cur_dir(0), dos_dir(samples));
-    ::chmod(samples.c_str(), 0);
+    const fs::path dir = names / "Dir With Spaces";
+    launch_editor(dir);
+    ASSERT_EQ(dos::get_cur_dir(0), dos_dir(dir));
+    ::chmod(dir.c_str(), 0);
     click(LOAD_X, LOAD_Y);
     // Neither the directory nor the sample directory (the same) lists: the
     // directory stays current (a save fails there instead of going to the
     // root), nothing is loaded, and the main menu answers again.
     EXPECT_EQ(dos::get_disk(), 2);
-    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(samples));
+    EXPECT_EQ(dos::get_cur_dir(0), dos_dir(dir));
     EXPECT_EQ(smp_name[0], '\0');
     EXPECT_EQ(length, 640);
-    ::chmod(samples.c_str(), 0700);
+    ::chmod(dir.c_str(), 0700);
     click(LOAD_X, LOAD_Y);
     click(rig::CHOOSER_QUIT_X, rig::CHOOSER_QUIT_Y);
     EXPECT_TRUE(host->wait_idle());
@@ -263,14 +253,13 @@ TEST_F(OddNames, ChooserGivesUpOnACurrentDirectoryThatCannotBeRead)
 TEST_F(OddNames, MixerTakesAFileWithALongName)
 {
     // Host names run to 255 bytes; the chooser hands the whole name over.
-    const fs::path samples = root / "long";
-    fs::create_directory(samples);
-    std::ofstream(samples / "A.SMP", std::ios::binary) << std::string(101, '\xc8');   // 100 samples of 200
+    const fs::path long_dir = root / "long";
+    fs::create_directory(long_dir);
+    std::ofstream(long_dir / "A.SMP", std::ios::binary) << std::string(101, '\xc8');   // 100 samples of 200
     const std::string long_name = "B" + std::string(200, 'n') + " with spaces.smp";
-    std::ofstream(samples / long_name, std::ios::binary) << std::string(100, '\x80');
-    launch_editor(samples);
-    click(LOAD_X, LOAD_Y);
-    click(LOAD_X, rig::chooser_row_y(2));
+    std::ofstream(long_dir / long_name, std::ios::binary) << std::string(100, '\x80');
+    launch_editor(long_dir);
+    load_row(2);
     ASSERT_EQ(length, 100);
     click(LOAD_X, rig::menu_y(rig::Menu::main, "Edit..."));
     click(LOAD_X, rig::menu_y(rig::Menu::edit, "Mix.."));

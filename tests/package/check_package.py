@@ -31,26 +31,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, find_window, run_tool, start_xvfb, write_config  # noqa: E402
+from zeb_window import SURE_YES, Window, check, failures, find_window, run_tool, start_xvfb, write_config  # noqa: E402
+import zeb_window  # noqa: E402
 
 WAIT = 60
 MENU_X, LOAD_Y, CONFIGURE_Y, QUIT_Y = 60, 298, 318, 378
 CONFIG_QUIT_Y = 422
-YES = (290, 393)
 WHITE, BLUE = 0xFFFFFF, 0x5555FF
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
 
 
 def run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+    return zeb_window.run(cmd, text=True, **kw)
 
 
 def words(text):
@@ -185,7 +176,7 @@ def session(zeb, env, start, label, row_name, written, untouched):
         time.sleep(0.5)
         w.click(MENU_X, QUIT_Y, pause=0.15)
         time.sleep(1.0)
-        w.click(*YES, pause=0.15)
+        w.click(*SURE_YES, pause=0.15)
         try:
             proc.wait(WAIT)
         except subprocess.TimeoutExpired:

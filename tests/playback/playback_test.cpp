@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/scripted_program.h"
 #include "core/state/state.h"
 #include "machine/host/script/script_host.h"
 #include "machine/machine.h"
@@ -55,8 +56,7 @@ void play_program()
     dos::exit(1);
 }
 
-struct PlaybackTest : ::testing::Test {
-    void SetUp() override { reset_state(); }
+struct PlaybackTest : FreshState {
     // Runs play_program and returns the port trace of the playback.
     std::vector<PortBus::Access> run(ScriptHost& host)
     {

@@ -27,7 +27,6 @@
 #include "machine/machine_impl.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 using dos_paths::dos_dir;
 using rig::Menu;
 using rig::MENU_X;
@@ -64,10 +63,11 @@ constexpr Area SCOPE{0, 0, 639, 282};
 // The status texts: name, size, position.
 constexpr Area STATUS{220, 290, 419, 319};
 
-struct CommandLineTest : ::testing::Test {
-    // `zeb ARGS` in `start_dir`, with `settings` as zeb.cfg (none: no file),
+struct CommandLineTest : rig::Editor {
+    CommandLineTest() : rig::Editor("zeb-command-line") {}
+    // `zeb ARGS` in the start directory, with `settings` as zeb.cfg (none: no file),
     // up to the main menu.
-    void start(const std::vector<std::string>& args, std::optional<rig::Settings> settings = {})
+    void run(const std::vector<std::string>& args, std::optional<rig::Settings> settings = {})
     {
         if (settings) rig::write_config(start_dir, *settings);
         const CommandLine line = read_command_line(args, start_dir.string());
@@ -77,19 +77,7 @@ struct CommandLineTest : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(rig::start_editor(host, config));
         EXPECT_EQ(std::string(smp_name), "") << "nothing is loaded before the title screen's click";
         rig::past_title(*host);
-        ASSERT_NO_FATAL_FAILURE(rig::away(*host));
-    }
-    void click(int x, int y)
-    {
-        host->click(x, y);
-        ASSERT_TRUE(host->wait_idle());
-    }
-    // "Load file", then the chooser's row `row`.
-    void load_row(int row)
-    {
-        click(MENU_X, rig::menu_y(Menu::main, "Load file"));
-        click(MENU_X, rig::chooser_row_y(row));
-        ASSERT_NO_FATAL_FAILURE(rig::away(*host));
+        ASSERT_NO_FATAL_FAILURE(away());
     }
     // "Load file", with the chooser left open: the directory it lists.
     std::string chooser_directory()
@@ -110,7 +98,6 @@ struct CommandLineTest : ::testing::Test {
         host->click(rig::YES_X, rig::ANSWER_Y);
         ASSERT_TRUE(host->wait_exit());
     }
-    Bytes sample() const { return Bytes(smp_wave, smp_wave + length); }
     std::string title() { return host->machine().title(); }
     // The sample directory line of zeb.cfg in the start directory.
     std::string config_dir_line()
@@ -124,9 +111,7 @@ struct CommandLineTest : ::testing::Test {
     }
     static std::string drive_c(const fs::path& dir) { return "C:\\" + dos_dir(dir); }
 
-    TempTree tree{"zeb-command-line"};
-    const fs::path start_dir = tree.dir("start"), samples = tree.dir("samples"), other = tree.dir("other");
-    std::unique_ptr<ScriptHost> host;
+    const fs::path start_dir = start, other = tree.dir("other");
 };
 
 }   // namespace
@@ -178,7 +163,7 @@ TEST_F(CommandLineTest, EachKindOfFileIsInTheScopeAsLoadFileShowsIt)
         settings.mode = c.mode;
         settings.extension = c.ext;
         settings.dir = dos_dir(other);
-        ASSERT_NO_FATAL_FAILURE(start({file.string()}, settings));
+        ASSERT_NO_FATAL_FAILURE(run({file.string()}, settings));
 
         EXPECT_EQ(std::string(smp_name), c.name);
         EXPECT_EQ(title(), std::string("ZEB - ") + c.name);
@@ -221,7 +206,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeLoadedLeavesTheUsualStart)
         SCOPED_TRACE(c.name);
         if (!c.bytes.empty()) TempTree::write(samples / c.name, c.bytes);
         // The extension WAV: under a raw one a file that cannot be decoded loads raw.
-        ASSERT_NO_FATAL_FAILURE(start({(samples / c.name).string()}, rig::Settings{.extension = "WAV"}));
+        ASSERT_NO_FATAL_FAILURE(run({(samples / c.name).string()}, rig::Settings{.extension = "WAV"}));
         const std::string said = host->output();
         const std::size_t at = said.find(c.message);
         ASSERT_NE(at, std::string::npos) << said;
@@ -250,7 +235,7 @@ TEST_F(CommandLineTest, ADirectoryIsTheSampleDirectoryOfTheRun)
         SCOPED_TRACE(arg);
         rig::Settings settings;
         settings.dir = dos_dir(other);
-        ASSERT_NO_FATAL_FAILURE(start({arg}, settings));
+        ASSERT_NO_FATAL_FAILURE(run({arg}, settings));
         EXPECT_EQ(std::string(config_dir), wanted);
         EXPECT_EQ(chooser_directory(), drive_c(samples));
     }
@@ -277,11 +262,11 @@ TEST_F(CommandLineTest, ZebCfgKeepsItsDirectoryUntilTheConfigurationMenuIsLeft)
         rig::Settings settings;
         settings.dir = dos_dir(other);
         const std::string before = rig::config_text(settings);
-        ASSERT_NO_FATAL_FAILURE(start({c.arg}, settings));
+        ASSERT_NO_FATAL_FAILURE(run({c.arg}, settings));
         ASSERT_NO_FATAL_FAILURE(quit());
         EXPECT_EQ(file_bytes(start_dir / "zeb.cfg"), Bytes(before.begin(), before.end()));
 
-        ASSERT_NO_FATAL_FAILURE(start({c.arg}, settings));
+        ASSERT_NO_FATAL_FAILURE(run({c.arg}, settings));
         ASSERT_NO_FATAL_FAILURE(leave_configuration());
         EXPECT_EQ(config_dir_line(), c.written);
         // Leaving it goes to the sample directory, as it always does.
@@ -292,7 +277,7 @@ TEST_F(CommandLineTest, ZebCfgKeepsItsDirectoryUntilTheConfigurationMenuIsLeft)
 TEST_F(CommandLineTest, WithoutZebCfgTheStartDirectoryIsTheSampleDirectory)
 {
     tree.file("start/here.smp", 301, 60);
-    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_NO_FATAL_FAILURE(run({}));
     EXPECT_NE(host->output().find("error opening ZEB.CFG"), std::string::npos);
     EXPECT_EQ(std::string(config_dir), dos_dir(start_dir));
     EXPECT_EQ(chooser_directory(), drive_c(start_dir));
@@ -310,7 +295,7 @@ TEST_F(CommandLineTest, WithoutZebCfgTheStartDirectoryIsTheSampleDirectory)
         SCOPED_TRACE(dir);
         rig::Settings settings;
         settings.dir = dir;
-        ASSERT_NO_FATAL_FAILURE(start({}, settings));
+        ASSERT_NO_FATAL_FAILURE(run({}, settings));
         EXPECT_EQ(chooser_directory(), "C:\\" + dir);
     }
 }
@@ -318,7 +303,7 @@ TEST_F(CommandLineTest, WithoutZebCfgTheStartDirectoryIsTheSampleDirectory)
 TEST_F(CommandLineTest, TheTitleNamesTheSampleOnceItIsLoadedOrSaved)
 {
     tree.file("start/here.smp", 301, 60);
-    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_NO_FATAL_FAILURE(run({}));
     EXPECT_EQ(title(), "ZEB");
     ASSERT_NO_FATAL_FAILURE(load_row(2));
     EXPECT_EQ(title(), "ZEB - here.smp");

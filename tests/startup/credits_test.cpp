@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "../support/scripted_program.h"
 #include "../support/timeline.h"
 #include "core/state/state.h"
 #include "machine/host/script/script_host.h"
@@ -41,9 +42,7 @@ std::pair<int, int> lit_rows(ScriptHost& host)
     return {top, bottom};
 }
 
-struct CreditsTest : ::testing::Test {
-    void SetUp() override { reset_state(); }
-};
+using CreditsTest = FreshState;
 
 }   // namespace
 

@@ -34,12 +34,6 @@ const int EDIT = rig::menu_y(Menu::main, "Edit..."), SAVE = rig::menu_y(Menu::ma
 const int FX = rig::menu_y(Menu::edit, "FX..."), FREE = rig::menu_y(Menu::edit, "Free form");
 const int REVERSE = rig::menu_y(Menu::fx, "Reverse");
 
-std::vector<uint8_t> read_file(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // Every file below `dir` whose name starts with `prefix`.
 std::vector<fs::path> files_below(const fs::path& dir, const std::string& prefix = "")
 {
@@ -51,8 +45,9 @@ std::vector<fs::path> files_below(const fs::path& dir, const std::string& prefix
     return out;
 }
 
-struct DesktopEnd : ::testing::Test {
-    DesktopEnd()
+// The start directory is the tree itself, and the sample directory too.
+struct DesktopEnd : rig::Editor {
+    DesktopEnd() : rig::Editor("zeb-end")
     {
         for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<uint8_t>(i * 7 + i / 50);
         tree.file("tone.smp", tone);
@@ -61,7 +56,7 @@ struct DesktopEnd : ::testing::Test {
         rig::write_config(dir, s);
     }
     // The editor on tone.smp (or its start-up sample), past the title screen.
-    void start(bool with_file = true)
+    void start_on(bool with_file = true)
     {
         MachineConfig c = test_config(dir.string());
         c.keep_dir = keep.string();
@@ -78,7 +73,6 @@ struct DesktopEnd : ::testing::Test {
         host->click(MENU_X, REVERSE);
         ASSERT_TRUE(host->wait_idle());
     }
-    std::vector<uint8_t> sample() const { return {smp_wave, smp_wave + length}; }
     bool box_shows() { return text_mismatches(*host, 215, 365, "Waveform data will be lost!", menu_text_color) == 0; }
     void close()
     {
@@ -86,10 +80,8 @@ struct DesktopEnd : ::testing::Test {
         (void)host->wait_idle();
     }
 
-    TempTree tree{"zeb-end"};
     const fs::path dir = tree.path(), keep = dir / "state" / "zeb";
     std::vector<uint8_t> tone = std::vector<uint8_t>(3000);
-    std::unique_ptr<ScriptHost> host;
 };
 
 }   // namespace
@@ -110,7 +102,7 @@ TEST_F(DesktopEnd, ACloseWithNothingToLoseEndsAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(start(c.with_file));
+        ASSERT_NO_FATAL_FAILURE(start_on(c.with_file));
         for (int i = 0; i < c.reversals; ++i) {
             if (i == 0) {
                 ASSERT_NO_FATAL_FAILURE(reverse());
@@ -135,7 +127,7 @@ TEST_F(DesktopEnd, ACloseWithNothingToLoseEndsAtOnce)
 
 TEST_F(DesktopEnd, ACloseAfterAChangeAsksAndNoGoesBackExactlyWhereTheUserWas)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     const std::vector<uint8_t> loaded = sample();
     ASSERT_NO_FATAL_FAILURE(reverse());
     const std::vector<uint8_t> before = host->screen(), reversed = sample();
@@ -165,7 +157,7 @@ TEST_F(DesktopEnd, ACloseAfterAChangeAsksAndNoGoesBackExactlyWhereTheUserWas)
 
 TEST_F(DesktopEnd, YesInTheCloseBoxEndsWithoutKeepingTheSample)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     ASSERT_NO_FATAL_FAILURE(reverse());
     close();
     ASSERT_TRUE(box_shows());
@@ -177,7 +169,7 @@ TEST_F(DesktopEnd, YesInTheCloseBoxEndsWithoutKeepingTheSample)
 
 TEST_F(DesktopEnd, TheCloseBoxReachesOverFreeHandDrawingAndGivesItBack)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     const std::vector<uint8_t> loaded = sample();
     host->click(MENU_X, EDIT);
     host->click(MENU_X, FREE);   // the mouse is held in the scope, the cross-hair drawn by exclusive-or
@@ -209,7 +201,7 @@ TEST_F(DesktopEnd, TheCloseBoxReachesOverFreeHandDrawingAndGivesItBack)
 
 TEST_F(DesktopEnd, KeysTypedWhileTheBoxShowsDoNotReachTheNameBeingTyped)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     ASSERT_NO_FATAL_FAILURE(reverse());
     host->click(MENU_X, rig::menu_y(Menu::fx, "Quit"));
     host->click(MENU_X, rig::menu_y(Menu::edit, "Quit"));
@@ -221,7 +213,7 @@ TEST_F(DesktopEnd, KeysTypedWhileTheBoxShowsDoNotReachTheNameBeingTyped)
     host->click(rig::NO_X, rig::ANSWER_Y);
     host->type("c\r");
     ASSERT_TRUE(host->wait_idle());
-    EXPECT_EQ(read_file(dir / "abc.SMP"), sample());
+    EXPECT_EQ(read_bytes(dir / "abc.SMP"), sample());
     // Saved: nothing to lose any more.
     host->request_end(desktop::End::close);
     ASSERT_TRUE(host->wait_exit(1.0));
@@ -229,7 +221,7 @@ TEST_F(DesktopEnd, KeysTypedWhileTheBoxShowsDoNotReachTheNameBeingTyped)
 
 TEST_F(DesktopEnd, ASignalKeepsTheUnsavedSampleAndTheNextStartNamesItOnce)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     ASSERT_NO_FATAL_FAILURE(reverse());
     const std::vector<uint8_t> reversed = sample();
     host->request_end(desktop::End::signal);
@@ -243,7 +235,7 @@ TEST_F(DesktopEnd, ASignalKeepsTheUnsavedSampleAndTheNextStartNamesItOnce)
     const auto header = wav_header_bytes(static_cast<uint16_t>(reversed.size()));
     std::vector<uint8_t> wav(header.begin(), header.end());
     wav.insert(wav.end(), reversed.begin(), reversed.end());
-    EXPECT_EQ(read_file(kept[0]), wav);
+    EXPECT_EQ(read_bytes(kept[0]), wav);
     EXPECT_EQ(host->terminal_output().find("kept the unsaved sample: " + kept[0].string() + "\n") == std::string::npos,
               false)
         << host->terminal_output();
@@ -252,7 +244,7 @@ TEST_F(DesktopEnd, ASignalKeepsTheUnsavedSampleAndTheNextStartNamesItOnce)
     // The next start names it, on its console; the one after does not.
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(start_on());
         const bool named =
             host->output().find("kept from an earlier run: " + kept[0].string() + "\n") != std::string::npos;
         EXPECT_EQ(named, run == 0) << host->output();
@@ -264,7 +256,7 @@ TEST_F(DesktopEnd, ASignalKeepsTheUnsavedSampleAndTheNextStartNamesItOnce)
 
 TEST_F(DesktopEnd, ASignalWhileTheCloseBoxShowsStillKeepsTheSample)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     ASSERT_NO_FATAL_FAILURE(reverse());
     close();
     ASSERT_TRUE(box_shows());
@@ -275,7 +267,7 @@ TEST_F(DesktopEnd, ASignalWhileTheCloseBoxShowsStillKeepsTheSample)
 
 TEST_F(DesktopEnd, AnErrorTheEditorCannotGoOnAfterKeepsTheSample)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start_on());
     ASSERT_NO_FATAL_FAILURE(reverse());
     host->click(MENU_X, rig::menu_y(Menu::fx, "Quit"));
     // The next placing of the pointer (free-hand drawing's) fails as an allocation would.

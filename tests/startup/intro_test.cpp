@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "../support/scripted_program.h"
 #include "../support/screen_text.h"
 #include "../support/timeline.h"
 #include "core/state/state.h"
@@ -41,9 +42,7 @@ int frame_column(ScriptHost& host)
     return cyan;
 }
 
-struct IntroTest : ::testing::Test {
-    void SetUp() override { reset_state(); }
-};
+using IntroTest = FreshState;
 
 }   // namespace
 

@@ -1,10 +1,19 @@
-// Test help: a piece of the program run on the scripted host's program thread.
+// Test help: a piece of the program run on the scripted host's program
+// thread, and the fixture of tests that start from a fresh program state.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <utility>
 
+#include "core/state/state.h"
 #include "machine/host/script/script_host.h"
 #include "machine/machine.h"
+
+// Every variable of the program at its initial value, as in a fresh run.
+struct FreshState : ::testing::Test {
+    void SetUp() override { reset_state(); }
+};
 
 // Runs `body` on the program thread, then polls the mouse idly for ever, so
 // that the scripted host can tell when the program waits for input.

@@ -1,18 +1,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "../support/bytes.h"
 #include "engine_fixture.h"
 
 using namespace synth;
-
-namespace {
-uint32_t fnv1a(const std::vector<uint8_t>& bytes)
-{
-    uint32_t h = 2166136261u;
-    for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
-    return h;
-}
-}   // namespace
 
 // One checksum per patch type for the initial settings (order values 25, 75,
 // 150, amplitudes 5, amp 10, duration 15, pattern 1), taken once after the

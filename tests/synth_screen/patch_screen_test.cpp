@@ -11,13 +11,6 @@ namespace {
 
 constexpr int WAVE = 2, DIM = 7, WHITE = 15, VALUE = 3;
 
-uint32_t fnv1a(const uint8_t* bytes, size_t n)
-{
-    uint32_t h = 2166136261u;
-    for (size_t k = 0; k < n; ++k) h = (h ^ bytes[k]) * 16777619u;
-    return h;
-}
-
 std::vector<int> default_user_pattern()
 {
     std::vector<int> v(100, 0);

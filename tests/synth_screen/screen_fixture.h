@@ -1,5 +1,5 @@
-// The whole program on the scripted host (the rig of tests/support), opened
-// at the patch editor ("Edit...", "Patches...", YES), with helpers that
+// The whole program on the scripted host (rig::Editor of tests/support),
+// opened at the patch editor ("Edit...", "Patches...", YES), with helpers that
 // read the screen.
 #pragma once
 #include <gtest/gtest.h>
@@ -16,13 +16,13 @@
 #include "machine/host/script/script_host.h"
 #include "synth/engine/patch_state.h"
 
-class PatchScreen : public ::testing::Test {
+class PatchScreen : public rig::Editor {
 protected:
+    PatchScreen() : rig::Editor("zeb_synth") {}
     // Without a zeb.cfg: the program's initial settings.
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(rig::start_editor(host, test_config(tree.path().string())));
-        rig::past_title(*host);
+        ASSERT_NO_FATAL_FAILURE(run_editor(test_config(start.string())));
         open_editor();
     }
 
@@ -51,9 +51,6 @@ protected:
         ASSERT_TRUE(host->wait_idle());
     }
 
-    // The font's text in `color` at (x, y), `chars` characters (support/screen_pixels.h).
-    std::string text_at(int x, int y, int chars, int color) { return ::text_at(host->screen(), x, y, chars, color); }
-
     // Rows of column x between top and bottom that hold `color`.
     std::vector<int> rows_in_column(int x, int top, int bottom, int color)
     {
@@ -62,7 +59,4 @@ protected:
             if ((host->pixel(x, r) & 15) == color) rows.push_back(r);
         return rows;
     }
-
-    TempTree tree{"zeb_synth"};   // the start directory
-    std::unique_ptr<ScriptHost> host;
 };

@@ -37,7 +37,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, start_xvfb, write_config  # noqa: E402
+from zeb_window import Window, check, finish, run, start_xvfb, write_config  # noqa: E402
 
 SKIP = 77
 PLAY_RATE = 1193182 / 100          # sample positions per second during playback
@@ -48,18 +48,6 @@ POINTER_BOX = 24                   # differences must fit in a box this size: th
 TITLE_FRAME = (348, 173, 512, 292) # the title screen's frame, blinking solid and dotted
 TOOLS = ["Xvfb", "xdotool", "xdpyinfo", "import", "convert", "sox"]
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, **kw)
 
 
 def read_steps(path):
@@ -363,11 +351,7 @@ def walk(args, root, start, scripted, shots, steps):
     check(data == open(os.path.join(scripted, saved_name), "rb").read(),
           "it equals the file saved on the scripted host")
 
-    if failures:
-        print("%d checks failed" % len(failures))
-        return 1
-    print("walk-through passed")
-    return 0
+    return finish("walk-through passed")
 
 
 if __name__ == "__main__":

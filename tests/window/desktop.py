@@ -47,7 +47,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, run_tool, start_xvfb  # noqa: E402
+from zeb_window import REPLACE_YES, Window, check, failures, finish, run, run_tool, start_xvfb  # noqa: E402
+import zeb_window  # noqa: E402
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1300, 980   # the window opens at scale 1, the whole screen is scale 2
@@ -57,18 +58,6 @@ WHITE, BLUE = 0xFFFFFF, 0x5555FF   # the menus' text and background
 TOOLS = ["Xvfb", "evilwm", "xdotool", "xdpyinfo", "import"]
 POINTER_TOOLS = TOOLS + ["xev"]
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, **kw)
 
 
 def no_display_env(root):
@@ -113,13 +102,8 @@ editor = None   # the editor's process: a wait ends when it has ended
 
 
 def until(what, timeout=WAIT):
-    """Polls `what` until it gives something true; its last answer."""
-    end = time.time() + timeout
-    while True:
-        got = what()
-        if got or time.time() > end or (editor is not None and editor.poll() is not None):
-            return got
-        time.sleep(0.1)
+    """Polls `what` until it gives something true or the editor ends; its last answer."""
+    return zeb_window.until(what, timeout, editor)
 
 
 def pixel(shot, x, y):
@@ -295,7 +279,7 @@ def window(zeb, renderer):
         d.click(MENU_X, SAVE_Y)
         typed("d")
         d.shows("\"File already exists.\"", blue_at(375, 415))
-        d.click(270, 410)   # YES, replace it
+        d.click(*REPLACE_YES)   # YES, replace it
         d.shows("\"Save failed!\"", lambda shot: white_in(shot, 210, 385, 380, 393) > 50)
         d.point(600, 470)
         d.shows("the pointer moved there", lambda shot: white_in(shot, 590, 466, 611, 474) > 10)
@@ -436,11 +420,7 @@ def main():
         pointer(zeb)
     else:
         window(zeb, args.renderer)
-    if failures:
-        print("%d checks failed" % len(failures))
-        return 1
-    print("passed")
-    return 0
+    return finish("passed")
 
 
 if __name__ == "__main__":

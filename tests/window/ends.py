@@ -36,7 +36,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from zeb_window import Window, run_tool, start_xvfb, write_config  # noqa: E402
+from zeb_window import Window, check, failures, finish, run_tool, start_xvfb, write_config  # noqa: E402
+import zeb_window  # noqa: E402
 
 SKIP = 77
 WAIT = 60             # seconds for a window event; a loaded host can be slow
@@ -47,23 +48,9 @@ NO_X, YES_X, ANSWER_Y = 350, 298, 393
 WINDOW_TOOLS = ["Xvfb", "evilwm", "xdotool", "xdpyinfo", "import"]
 TONE = bytes((i * 7 + i // 50) & 255 for i in range(3001))   # loads as its first 3,000 bytes
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok    " if ok else "FAIL  ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
 
 def until(what, timeout=WAIT, proc=None):
-    end = time.time() + timeout
-    while True:
-        got = what()
-        if got or time.time() > end or (proc is not None and proc.poll() is not None):
-            return got
-        time.sleep(0.1)
+    return zeb_window.until(what, timeout, proc)
 
 
 def white_in(picture, left, top, right, bottom):
@@ -425,11 +412,7 @@ def main():
             print("SKIP: the desktop's ends need %s (scripts/install-deps.sh installs them)" % ", ".join(missing))
             return SKIP
         window(os.path.abspath(args.zeb))
-    if failures:
-        print("%d checks failed" % len(failures))
-        return 1
-    print("passed")
-    return 0
+    return finish("passed")
 
 
 if __name__ == "__main__":

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/bytes.h"
 #include "../support/child_program.h"
 #include "core/state/state.h"
 #include "machine/host/script/script_host.h"
 #include "machine/machine.h"
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 
 using ZebfxRun = ProgramRun;
 
@@ -32,18 +32,6 @@ inline ZebfxRun run_zebfx(const fs::path& dir, const std::vector<std::string>& a
                           int input_fd = -1)
 {
     return run_program(ZEB_BUILD_DIR "/zebfx", dir, args, input, {}, input_fd);
-}
-
-inline Bytes read_bytes(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-
-inline void write_bytes(const fs::path& p, const Bytes& b)
-{
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // A sample to work on: bursts 100 above and below the zero line, 20
