@@ -6,7 +6,7 @@
 #include "core/screen.h"
 #include "core/state/state.h"
 #include "editing/buffer_view.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "editing/sample_edits.h"
 
 using namespace buffer_visit;

@@ -8,7 +8,7 @@
 #include "core/state/state.h"
 #include "editing/buffer_commands.h"
 #include "editing/buffer_view.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "editing/sample_edits.h"
 #include "machine/machine.h"
 

@@ -5,7 +5,7 @@
 #include "core/state/state.h"
 #include "editing/buffer_commands.h"
 #include "editing/buffer_view.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "machine/machine.h"
 #include "playback/play.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/screen.h"
 #include "core/state/state.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "editing/sample_edits.h"
 #include "machine/machine.h"
 

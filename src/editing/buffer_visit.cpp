@@ -1,4 +1,4 @@
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 
 namespace buffer_visit {
 uint16_t mark_start = 999, mark_end = 0;

@@ -5,7 +5,7 @@
 #include "core/menus.h"
 #include "core/screen.h"
 #include "core/state/state.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "effects/fx_menu.h"
 #include "effects/mixer.h"
 #include "machine/machine.h"

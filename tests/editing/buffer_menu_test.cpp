@@ -4,7 +4,7 @@
 
 #include "../support/screen_text.h"
 #include "core/state/state.h"
-#include "editing/edit_buffer.h"
+#include "editing/buffer_menu.h"
 #include "editor_session.h"
 
 namespace {

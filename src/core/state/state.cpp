@@ -60,8 +60,6 @@ int stop_play;
 int stereo_toggle;
 uint16_t play_speed;
 
-int16_t bi;
-int32_t bl;
 int duration_test;
 
 namespace {
@@ -119,8 +117,6 @@ void reset_core_state()
     stereo_toggle = 0;
     play_speed = 12000;
 
-    bi = 0;
-    bl = 0;
     duration_test = 0;
 }
 

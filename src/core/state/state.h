@@ -1,5 +1,12 @@
-// The editor's whole state: module-level variables read and written by
-// every subsystem, with the sample store.
+// The editor's shared state: the sample store and the module-level
+// variables that every subsystem reads and writes (files, pointer, colours,
+// devices). The rest of the program's state lives beside its owner: the
+// patch settings (core/state/patch_settings.h) and the sample as last
+// stored (core/state/stored_sample.h) here, each effect's value in its
+// description (effects/math/effect.h), the patch engine's working values
+// (synth/engine/patch_state.h) and one visit of the edit-buffer menu
+// (editing/buffer_menu.h). reset_state() puts back all but the last two,
+// which their screens set up anew on entry.
 #pragma once
 #include <cstdint>
 
@@ -10,8 +17,8 @@ constexpr unsigned BLOCK_SIZE = 65535;   // every sample block holds 65,535 byte
 // Memory blocks, obtained once at start-up.
 extern uint8_t* edit_buffer;
 extern uint8_t* temp_buffer_1;
-extern uint8_t* undo_wave;
-extern uint8_t* revert_buffer;
+extern uint8_t* undo_wave;       // echo's copy of the sample before it: no part of the undo
+extern uint8_t* revert_buffer;   // the undo snapshot (effects/undo.h)
 extern uint8_t* smp_wave;
 extern uint8_t* save_pic;
 
@@ -79,9 +86,7 @@ extern int stop_play;
 extern int stereo_toggle;
 extern uint16_t play_speed;
 
-// Scratch shared by saving and by the patch synthesis.
-extern int16_t bi;
-extern int32_t bl;
+// The patch editor's duration slider as drawn.
 extern int duration_test;
 
 // Puts every variable back to its initial value, the effects' values and

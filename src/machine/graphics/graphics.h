@@ -28,7 +28,7 @@
 // Images (get_image/put_image) are a 4-byte header, the width and the
 // height as little-endian 16-bit words, then one byte per pixel row by row.
 // get_image reads the screen relative to the viewport's origin without the
-// viewport's clipping (pixels off the screen read as 0); put_image is
+// viewport's clip (pixels off the screen read as 0); put_image is
 // clipped like all drawing.
 //
 // Every public operation locks one mutex: the program thread draws while a

@@ -30,7 +30,7 @@ void Graphics::bar(int left, int top, int right, int bottom)
 }
 
 // Fills the 4-connected region around the seed that is not of the border
-// colour, as far as the clipping area reaches. Lines are 8-connected, so a
+// colour, as far as the clip area reaches. Lines are 8-connected, so a
 // region fenced by lines of the border colour never leaks diagonally.
 void Graphics::flood_fill(int x, int y, int border)
 {
