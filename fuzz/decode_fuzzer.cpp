@@ -381,7 +381,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::check(r.outcome == m.outcome && r.decoded == m.decoded, "the DOS layer's reading decides otherwise");
         fuzz::check(r.samples == m.samples && r.cut == m.cut && r.reason == m.reason && r.header == m.header,
                     "the DOS layer's reading gives other samples");
-        fuzz::check(own || (m.outcome == SampleRead::ok) == d.ok, "reading and decoding decide otherwise");
+        // A file in the editor's own form is read as the editor wrote it,
+        // however it was made here: its reading need not match the decoder.
+        const bool own_header = file.size() >= WAV_HEADER_SIZE && own_form_header(file.data());
+        fuzz::check(own || own_header || (m.outcome == SampleRead::ok) == d.ok,
+                    "reading and decoding decide otherwise: reading " +
+                        std::string(m.outcome == SampleRead::ok ? "takes it" : "refuses it: " + m.reason) +
+                        ", decoding " + (d.ok ? "takes it" : "refuses it: " + d.reason));
     }
     return 0;
 }
