@@ -149,7 +149,7 @@ function(zeb_define_libraries)
   # What the libraries take from outside.
   target_link_libraries(zeb_clock PUBLIC Threads::Threads)
   target_link_libraries(zeb_host_runner PUBLIC Threads::Threads)
-  target_link_libraries(zeb_host_audio PUBLIC SDL2::SDL2 ${CMAKE_DL_LIBS})
+  target_link_libraries(zeb_card PUBLIC SDL2::SDL2 ${CMAKE_DL_LIBS})
   target_link_libraries(zeb_host PUBLIC SDL2::SDL2 X11::X11)
   # The libraries' headers only: the editor links libsndfile and libsoxr
   # through zeb_files, zebfx loads them when it first needs them

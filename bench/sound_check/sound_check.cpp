@@ -18,7 +18,7 @@
 
 #include "core/state/state.h"
 #include "machine/halt.h"
-#include "machine/host/thread_names.h"
+#include "machine/thread_names.h"
 #include "machine/machine.h"
 #include "machine/machine_impl.h"
 #include "machine/pace/card_pace.h"

@@ -36,10 +36,9 @@ public:
     static uint64_t cycles_for(double seconds);
 
     // ---- the program thread
-    // Lets machine time pass until `until` (machine seconds), running the
-    // machine on the way; returns early when wake() is called. Throws
-    // MachineHalt when the machine is switched off.
-    void sleep_until(double until) { sleep_to(cycles_for(until)); }
+    // Lets machine time pass for `seconds`, running the machine on the way;
+    // returns early when wake() is called. Throws MachineHalt when the
+    // machine is switched off.
     void sleep_for(double seconds) { sleep_to(cycles() + cycles_for(seconds)); }
     void sleep_to(uint64_t end);   // the same, to a moment in cycles
     // The same, ending early when wake() was called after wakes() returned

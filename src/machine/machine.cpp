@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "machine/halt.h"
-#include "machine/host/sdl_audio.h"
+#include "machine/card/sdl_audio.h"
 #include "machine/pace/card_pace.h"
 #include "machine/safe_text.h"
 
@@ -30,12 +30,10 @@ Machine& machine_call()
 void switch_on(Machine* machine) { current = machine; }
 
 Machine::Machine(const MachineConfig& cfg)
-    : config(cfg), clock(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host), bios(cfg),
-      graphics(cfg.ega_display, cfg.graphics_fails), ports(), interrupts(cfg.foreign_tick_handler, cfg.memory_manager),
-      timer(ports), port61(ports), lpt1(ports, 0x378), lpt2(ports, cfg.lpt2_present ? 0x278 : 0),
-      sound_blaster(ports, cfg.sound_blaster_port), sound(clock, timer, lpt1, lpt2, sound_blaster),
-      ticks(clock, interrupts, timer), keyboard(clock, bios), mouse(clock, cfg, keyboard.activity()),
-      dos(cfg, clock, bios), kept(cfg.keep_dir)
+    : Board(cfg.virtual_time ? Clock::Pace::script : Clock::Pace::host,
+            {cfg.sound_blaster_port, cfg.lpt2_present, cfg.foreign_tick_handler, cfg.memory_manager}),
+      config(cfg), bios(cfg), graphics(cfg.ega_display, cfg.graphics_fails), keyboard(clock, bios),
+      mouse(clock, cfg, keyboard.activity()), dos(cfg, clock, bios), kept(cfg.keep_dir)
 {
     keyboard.on_wait([this] { take_end_request(); });
     ticks.set_on_tick([this] { bios.tick(); });
@@ -43,10 +41,6 @@ Machine::Machine(const MachineConfig& cfg)
     // the timer, a mouse poll on a real pace waits for input in one sleep.
     mouse.set_rest_check(
         [this] { return clock.pace() != Clock::Pace::script && !moving_ && picture_hook_ && !program_handler(); });
-    clock.set_runner([this](uint64_t target) {
-        ticks.run_until(target);
-        sound.render_to(clock.cycles());
-    });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;

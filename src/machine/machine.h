@@ -100,6 +100,7 @@ void disable();   // the tick handler never runs until enable()
 void enable();
 
 // ------------------------------------------------------------ DOS services
+class DosFiles;
 namespace dos {
 enum : uint8_t { FA_RDONLY = 0x01, FA_HIDDEN = 0x02, FA_SYSTEM = 0x04, FA_DIREC = 0x10, FA_ARCH = 0x20 };
 
@@ -115,12 +116,15 @@ struct FindData {
     std::string name;   // the whole host name (not cut to 8.3)
     uint8_t attrib = 0;
     uint32_t size = 0;
-    // search state, private to the DOS service: the matching names the
-    // directory held at find_first, shared by copies
-    std::string dir_, pattern_;
-    int mask_ = 0;
-    std::size_t next_ = 0;
-    std::shared_ptr<const void> listing_;
+    // Where the search stands, as the reserved bytes of a DOS find block:
+    // only the DOS service reads it. Copies share the names the directory
+    // held at find_first and go on from where they were copied.
+    class Search {
+        friend class ::DosFiles;
+        std::shared_ptr<const void> listing_;
+        std::size_t next_ = 0;
+        int mask_ = 0;
+    } search;
 };
 int find_first(const std::string& pattern, FindData& found, int attrib);   // 0 found, -1 none
 int find_next(FindData& found);

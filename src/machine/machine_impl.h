@@ -12,7 +12,7 @@
 //               mouse and keyboard (their mutexes, then Clock::wake()),
 //               the picture out of Graphics (its mutex, at present time),
 //               the title (title_mutex_).
-//   zeb:card    the sound card's callback (host/sdl_audio.cpp): drains the
+//   zeb:card    the sound card's callback (card/sdl_audio.cpp): drains the
 //               audio ring, atomics only; never waits on the program.
 //   a test      with the scripted host: input as the window gives it; it
 //               reads and changes the program's state and the devices only
@@ -39,14 +39,7 @@
 #include "machine/desktop/end_requests.h"
 #include "machine/desktop/kept_files.h"
 #include "machine/devices/audio_ring.h"
-#include "machine/devices/interrupts.h"
-#include "machine/devices/parallel_port.h"
-#include "machine/devices/port_bus.h"
-#include "machine/devices/sound_blaster.h"
-#include "machine/devices/sound_stream.h"
-#include "machine/devices/system_port.h"
-#include "machine/devices/tick_engine.h"
-#include "machine/devices/timer_chip.h"
+#include "machine/devices/board.h"
 #include "machine/dos/dos_services.h"
 #include "machine/graphics/graphics.h"
 #include "machine/input/keyboard.h"
@@ -56,7 +49,9 @@
 class CardPace;
 class SdlAudio;
 
-class Machine {
+// The board's devices (Board: clock, ports, interrupts, timer, port61,
+// lpt1, lpt2, sound_blaster, sound, ticks) are the machine's own members.
+class Machine : public Board {
 public:
     explicit Machine(const MachineConfig& config);
     ~Machine();
@@ -64,18 +59,8 @@ public:
     Machine& operator=(const Machine&) = delete;
 
     MachineConfig config;
-    Clock clock;
     BiosData bios;
     Graphics graphics;
-    PortBus ports;
-    Interrupts interrupts;
-    TimerChip timer;
-    SystemPort port61;
-    ParallelPort lpt1;
-    ParallelPort lpt2;
-    SoundBlaster sound_blaster;
-    SoundStream sound;
-    TickEngine ticks;
     Keyboard keyboard;
     Mouse mouse;
     DosServices dos;

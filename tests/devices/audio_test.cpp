@@ -60,10 +60,10 @@ void stereo_left_tone()
 
 void start_card(Rig& rig)
 {
-    rig.bus.out(0x226, 1);
-    rig.bus.out(0x226, 0);
-    rig.bus.in(0x22A);
-    rig.bus.out(0x22C, 0xD1);
+    rig.ports.out(0x226, 1);
+    rig.ports.out(0x226, 0);
+    rig.ports.in(0x22A);
+    rig.ports.out(0x22C, 0xD1);
 }
 }   // namespace
 
@@ -119,8 +119,8 @@ TEST(AudioStream, NothingDrivenIsSilence)
     std::vector<int16_t> before = rig.render(1000);   // audio not started: silence
     rig.start_audio();
     rig.program_timer(100);
-    start_card(rig);         // speaker on at level 128
-    rig.bus.out(0x37A, 0);   // what playback writes first, whatever the device
+    start_card(rig);           // speaker on at level 128
+    rig.ports.out(0x37A, 0);   // what playback writes first, whatever the device
     std::vector<int16_t> after = rig.render(24000);
     for (int16_t v : before) ASSERT_EQ(v, 0);
     for (int16_t v : after) ASSERT_EQ(v, 0);
@@ -142,7 +142,7 @@ TEST(AudioStream, TonesComeOutWithoutTheImagesOfTheTickRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        bus = &rig.bus;
+        bus = &rig.ports;
         n = 0;
         toggle = 0;
         tone_hz = c.hz;
@@ -174,7 +174,7 @@ TEST(AudioStream, BlocksOfAnySizeJoinWithoutASeam)
 {
     auto play = [](const std::vector<int>& blocks) {
         Rig rig;
-        bus = &rig.bus;
+        bus = &rig.ports;
         n = 0;
         tone_hz = 700;
         tone_rate = 1193182.0 / 100;
@@ -206,8 +206,8 @@ TEST(AudioStream, AHeldLevelFadesToZeroWithoutAJumpBack)
     rig.program_timer(100);
     rig.start_audio();
     rig.render(480);
-    rig.bus.out(0x22C, 0x10);
-    rig.bus.out(0x22C, 0xC0);   // one level, then left standing
+    rig.ports.out(0x22C, 0x10);
+    rig.ports.out(0x22C, 0xC0);   // one level, then left standing
     std::vector<int16_t> s = rig.render(48000);
     size_t peak = 0;
     for (size_t i = 0; i < s.size(); i += 2)
@@ -232,14 +232,14 @@ TEST(AudioStream, ALevelIsHeardAtTheMomentOfItsWriteNotAtTheNextTick)
         int rise;               // from the level before
     };
     const Case cases[] = {
-        {"a DAC byte on LPT1", [](Rig&) {}, [](Rig& r) { r.bus.out(0x378, 0xE0); }, {0xE0, 0xE0}, 0x60},
+        {"a DAC byte on LPT1", [](Rig&) {}, [](Rig& r) { r.ports.out(0x378, 0xE0); }, {0xE0, 0xE0}, 0x60},
         {"the Sound Blaster's speaker off",
          [](Rig& r) {
              start_card(r);
-             r.bus.out(0x22C, 0x10);
-             r.bus.out(0x22C, 0x40);
+             r.ports.out(0x22C, 0x10);
+             r.ports.out(0x22C, 0x40);
          },
-         [](Rig& r) { r.bus.out(0x22C, 0xD3); },
+         [](Rig& r) { r.ports.out(0x22C, 0xD3); },
          {128, 128},
          0x40},
     };
@@ -411,7 +411,7 @@ TEST(AudioStream, TheProgramLeavesOutTheSilenceTheCardMadeUp)
     EXPECT_EQ(rig.ring.written(), 480u + 480u) << "only what comes after the card's position";
     EXPECT_EQ(rig.ring.producer_position(), 1960u);
     // A level then is heard from where the card is.
-    rig.bus.out(0x378, 0xE0);
+    rig.ports.out(0x378, 0xE0);
     rig.run_for(0.01);
     EXPECT_FALSE(rig.ring.marked_silent());
     rig.ring.pull(out.data(), 1000);
@@ -469,7 +469,7 @@ TEST(CardPace, ACardRestsAfterTwoSecondsOfSilenceAndInputOrALevelStartsItAgain)
     ASSERT_TRUE(pace.resting());
     pace.tend();   // the silence the card would have played, made up
     rig.clock.catch_up(rig.sound.cycle_of_frame(rig.ring.position()));
-    rig.bus.out(0x378, 0xE0);
+    rig.ports.out(0x378, 0xE0);
     rig.run_for(0.002);
     pace.tend();
     EXPECT_FALSE(pace.resting());

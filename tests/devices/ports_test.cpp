@@ -47,26 +47,26 @@ TEST(PortBus, DevicesClaimTheirPortsOnceAndGiveThemBack)
 TEST(ParallelPort, MonoSequenceLoadsBothLatchChannels)
 {
     Rig rig;
-    rig.bus.start_trace();
-    rig.bus.out(0x37A, 0x00);
-    rig.bus.out(0x378, 0x9C);
-    rig.bus.out(0x37A, 0x03);
+    rig.ports.start_trace();
+    rig.ports.out(0x37A, 0x00);
+    rig.ports.out(0x378, 0x9C);
+    rig.ports.out(0x37A, 0x03);
     std::vector<A> want = {{0x37A, 0x00, true}, {0x378, 0x9C, true}, {0x37A, 0x03, true}};
-    EXPECT_EQ(rig.bus.stop_trace(), want);
+    EXPECT_EQ(rig.ports.stop_trace(), want);
     ParallelPort::State s = rig.lpt1.state();
     EXPECT_EQ(s.data, 0x9C);
     EXPECT_EQ(s.latch[0], 0x9C);
     EXPECT_EQ(s.latch[1], 0x9C);
-    EXPECT_EQ(rig.bus.in(0x378), 0x9C);
-    EXPECT_EQ(rig.bus.in(0x379), ParallelPort::kStatus);
-    EXPECT_EQ(rig.bus.in(0x37A), 0x03);
+    EXPECT_EQ(rig.ports.in(0x378), 0x9C);
+    EXPECT_EQ(rig.ports.in(0x379), ParallelPort::kStatus);
+    EXPECT_EQ(rig.ports.in(0x37A), 0x03);
     EXPECT_EQ(rig.lpt2.state().data_writes, 0u) << "LPT2 untouched";
 }
 
 TEST(ParallelPort, EachControlLineLatchesOnlyOnItsRisingEdge)
 {
     Rig rig;
-    auto& b = rig.bus;
+    auto& b = rig.ports;
     struct Step {
         uint16_t port;
         uint8_t value;
@@ -90,20 +90,20 @@ TEST(ParallelPort, EachControlLineLatchesOnlyOnItsRisingEdge)
 TEST(ParallelPort, AbsentSecondPortLeavesItsAddressesUnclaimed)
 {
     Rig rig({.lpt2 = false});
-    rig.bus.out(0x278, 0x55);
-    EXPECT_EQ(rig.bus.in(0x278), 0xFF);
-    EXPECT_EQ(rig.bus.in(0x27A), 0xFF);
+    rig.ports.out(0x278, 0x55);
+    EXPECT_EQ(rig.ports.in(0x278), 0xFF);
+    EXPECT_EQ(rig.ports.in(0x27A), 0xFF);
     EXPECT_FALSE(rig.lpt2.present());
 }
 
 TEST(SystemPort, KeepsTheByteWrittenWithTheSpeakerBits)
 {
     Rig rig;
-    rig.bus.out(0x61, 0x4F);
-    EXPECT_EQ(rig.bus.in(0x61), 0x4F);
+    rig.ports.out(0x61, 0x4F);
+    EXPECT_EQ(rig.ports.in(0x61), 0x4F);
     EXPECT_TRUE(rig.port61.timer2_gate() && rig.port61.speaker_data());
-    rig.bus.out(0x61, rig.bus.in(0x61) & 0xFC);   // what playback does at its end
-    EXPECT_EQ(rig.bus.in(0x61), 0x4C);
+    rig.ports.out(0x61, rig.ports.in(0x61) & 0xFC);   // what playback does at its end
+    EXPECT_EQ(rig.ports.in(0x61), 0x4C);
     EXPECT_FALSE(rig.port61.timer2_gate() || rig.port61.speaker_data());
 }
 
@@ -126,55 +126,55 @@ int polls_until_ready(PortBus& bus, uint16_t base)
 TEST(SoundBlaster, ResetAnswersAAOnceAndOnlyAtItsPort)
 {
     Rig rig;   // card at 220h
-    EXPECT_FALSE(dsp_answers(rig.bus, 0x210));
-    rig.bus.start_trace();
-    EXPECT_TRUE(dsp_answers(rig.bus, 0x220));
+    EXPECT_FALSE(dsp_answers(rig.ports, 0x210));
+    rig.ports.start_trace();
+    EXPECT_TRUE(dsp_answers(rig.ports, 0x220));
     std::vector<A> want = {{0x226, 1, true}, {0x226, 0, true}, {0x22E, 0xFF, false}, {0x22A, 0xAA, false}};
-    EXPECT_EQ(rig.bus.stop_trace(), want);
-    EXPECT_EQ(rig.bus.in(0x22E) & 0x80, 0) << "the reply is read once";
-    EXPECT_NE(rig.bus.in(0x22A), 0xAA);
+    EXPECT_EQ(rig.ports.stop_trace(), want);
+    EXPECT_EQ(rig.ports.in(0x22E) & 0x80, 0) << "the reply is read once";
+    EXPECT_NE(rig.ports.in(0x22A), 0xAA);
 
     // Writing 0 without 1 first is no reset.
-    rig.bus.out(0x226, 0);
-    EXPECT_EQ(rig.bus.in(0x22E) & 0x80, 0);
+    rig.ports.out(0x226, 0);
+    EXPECT_EQ(rig.ports.in(0x22E) & 0x80, 0);
 }
 
 TEST(SoundBlaster, CardAtAnotherPortOrNone)
 {
-    Rig elsewhere({.sound_blaster = 0x240});
-    EXPECT_FALSE(dsp_answers(elsewhere.bus, 0x220));
-    EXPECT_TRUE(dsp_answers(elsewhere.bus, 0x240));
-    Rig none({.sound_blaster = 0});
-    for (uint16_t base : {0x210, 0x220, 0x240, 0x280, 0x388}) EXPECT_FALSE(dsp_answers(none.bus, base)) << base;
-    EXPECT_EQ(none.bus.in(0x22C), 0xFF);
+    Rig elsewhere({.sound_blaster_port = 0x240});
+    EXPECT_FALSE(dsp_answers(elsewhere.ports, 0x220));
+    EXPECT_TRUE(dsp_answers(elsewhere.ports, 0x240));
+    Rig none({.sound_blaster_port = 0});
+    for (uint16_t base : {0x210, 0x220, 0x240, 0x280, 0x388}) EXPECT_FALSE(dsp_answers(none.ports, base)) << base;
+    EXPECT_EQ(none.ports.in(0x22C), 0xFF);
 }
 
 TEST(SoundBlaster, DirectOutputAndSpeakerWithBoundedBusyWaits)
 {
     Rig rig;
-    ASSERT_TRUE(dsp_answers(rig.bus, 0x220));
-    EXPECT_EQ(polls_until_ready(rig.bus, 0x220), 0) << "ready after reset";
+    ASSERT_TRUE(dsp_answers(rig.ports, 0x220));
+    EXPECT_EQ(polls_until_ready(rig.ports, 0x220), 0) << "ready after reset";
 
-    rig.bus.out(0x22C, 0x10);
-    EXPECT_EQ(polls_until_ready(rig.bus, 0x220), SoundBlaster::kBusyReads);
-    rig.bus.out(0x22C, 0xE0);
+    rig.ports.out(0x22C, 0x10);
+    EXPECT_EQ(polls_until_ready(rig.ports, 0x220), SoundBlaster::kBusyReads);
+    rig.ports.out(0x22C, 0xE0);
     EXPECT_EQ(rig.sound_blaster.state().level, 0xE0);
     EXPECT_EQ(rig.sound_blaster.output(), 128) << "speaker off after reset: silent";
 
-    rig.bus.out(0x22C, 0xD1);
+    rig.ports.out(0x22C, 0xD1);
     EXPECT_EQ(rig.sound_blaster.output(), 0xE0);
-    rig.bus.out(0x22C, 0x10);
-    rig.bus.out(0x22C, 0xD3);   // a level, not the speaker-off command
+    rig.ports.out(0x22C, 0x10);
+    rig.ports.out(0x22C, 0xD3);   // a level, not the speaker-off command
     EXPECT_EQ(rig.sound_blaster.output(), 0xD3);
-    rig.bus.out(0x22C, 0xD3);
+    rig.ports.out(0x22C, 0xD3);
     EXPECT_EQ(rig.sound_blaster.output(), 128);
     EXPECT_TRUE(rig.sound_blaster.state().level == 0xD3);
 
     // A reset silences the card and ends a half-given command.
-    rig.bus.out(0x22C, 0xD1);
-    rig.bus.out(0x22C, 0x10);
-    ASSERT_TRUE(dsp_answers(rig.bus, 0x220));
-    rig.bus.out(0x22C, 0x40);
+    rig.ports.out(0x22C, 0xD1);
+    rig.ports.out(0x22C, 0x10);
+    ASSERT_TRUE(dsp_answers(rig.ports, 0x220));
+    rig.ports.out(0x22C, 0x40);
     SoundBlaster::State s = rig.sound_blaster.state();
     EXPECT_FALSE(s.speaker);
     EXPECT_EQ(s.level, 128);

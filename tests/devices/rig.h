@@ -4,16 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/clock.h"
 #include "machine/devices/audio_ring.h"
-#include "machine/devices/interrupts.h"
-#include "machine/devices/parallel_port.h"
-#include "machine/devices/port_bus.h"
-#include "machine/devices/sound_blaster.h"
-#include "machine/devices/sound_stream.h"
-#include "machine/devices/system_port.h"
-#include "machine/devices/tick_engine.h"
-#include "machine/devices/timer_chip.h"
+#include "machine/devices/board.h"
 #include "machine/host/script/tick_capture.h"
 #include "machine/rates.h"
 
@@ -24,26 +16,12 @@ inline int frames_for(int n, uint32_t divisor = 100)
     return static_cast<int>(uint64_t(n) * divisor * rates::kSoundHz / rates::kTimerHz) + 1;
 }
 
-struct RigOptions {
-    uint16_t sound_blaster = 0x220;
-    bool lpt2 = true;
-    bool foreign_tick_handler = false;
-    bool memory_manager = false;
-};
-
-// The devices on a virtual timeline that the test moves itself (this
+// The board on a virtual timeline that the test moves itself (this
 // thread is the machine's CPU), with a sound card's ring to drain.
-struct Rig {
-    explicit Rig(const RigOptions& o = {})
-        : clock(Clock::Pace::script), interrupts(o.foreign_tick_handler, o.memory_manager), timer(bus), port61(bus),
-          lpt1(bus, ParallelPort::kLpt1), lpt2(bus, o.lpt2 ? ParallelPort::kLpt2 : 0),
-          sound_blaster(bus, o.sound_blaster), sound(clock, timer, lpt1, lpt2, sound_blaster),
-          ticks(clock, interrupts, timer), capture(ticks, sound, lpt1, lpt2, sound_blaster)
+struct Rig : Board {
+    explicit Rig(const BoardOptions& o = {})
+        : Board(Clock::Pace::script, o), capture(ticks, sound, lpt1, lpt2, sound_blaster)
     {
-        clock.set_runner([this](uint64_t target) {
-            ticks.run_until(target);
-            sound.render_to(clock.cycles());
-        });
         clock.allow_until(~0ull);
     }
     ~Rig() { sound.attach(nullptr); }
@@ -51,9 +29,9 @@ struct Rig {
     // Channel 0, mode 2, low byte then high byte: what playback writes.
     void program_timer(uint16_t divisor)
     {
-        bus.out(0x43, 0x34);
-        bus.out(0x40, divisor & 0xFF);
-        bus.out(0x40, divisor >> 8);
+        ports.out(0x43, 0x34);
+        ports.out(0x40, divisor & 0xFF);
+        ports.out(0x40, divisor >> 8);
     }
     // The sound from the present on goes to the card.
     void start_audio()
@@ -78,16 +56,6 @@ struct Rig {
     // Lets `seconds` of machine time pass.
     void run_for(double seconds) { clock.catch_up(clock.cycles() + Clock::cycles_for(seconds)); }
 
-    Clock clock;
-    PortBus bus;
-    Interrupts interrupts;
-    TimerChip timer;
-    SystemPort port61;
-    ParallelPort lpt1;
-    ParallelPort lpt2;
-    SoundBlaster sound_blaster;
-    SoundStream sound;
-    TickEngine ticks;
     TickCapture capture;   // every tick's levels, as the scripted host keeps them
     AudioRing ring;
     uint64_t base = 0;   // cycles at the first frame rendered

@@ -107,10 +107,10 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        bus = &rig.bus;
+        bus = &rig.ports;
         pos = 0;
         toggle = 0;
-        if (c.card) reset_card(rig.bus, c.card == 1);
+        if (c.card) reset_card(rig.ports, c.card == 1);
         Vector bios = rig.interrupts.get(0x1C);
         rig.program_timer(100);
         rig.start_audio();
@@ -135,7 +135,7 @@ TEST(Routing, EachDeviceKindReachesTheSpeakersAtTheTickRate)
 TEST(Routing, ALonePortAfterAPairedRunTurnsMonoAndTheLatchGivesWayToTheDataLines)
 {
     Rig rig;
-    bus = &rig.bus;
+    bus = &rig.ports;
     rig.program_timer(100);
     rig.start_audio();
     auto run = [&](InterruptHandler h, int ticks) {

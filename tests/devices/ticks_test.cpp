@@ -62,8 +62,8 @@ TEST(TickEngine, AudioDrivenTicksFollowTheFramesExactly)
     EXPECT_EQ(rig.ticks.ticks(), 11931u);
 
     // A count without a control word: the next period, then every one, is 200.
-    rig.bus.out(0x40, 200);
-    rig.bus.out(0x40, 0);
+    rig.ports.out(0x40, 200);
+    rig.ports.out(0x40, 0);
     rig.render(48000, 441);
     EXPECT_EQ(rig.ticks.ticks(), 11931u + 5966u);
 }

@@ -21,8 +21,6 @@ void TickEngine::set_after_tick(std::function<void(uint64_t)> observer) { after_
 
 void TickEngine::restart_counter() { next_due_ = clock_.cycles() + timer_.divisor(); }
 
-double TickEngine::seconds() const { return clock_.now(); }
-
 void TickEngine::run_until(uint64_t target, uint64_t max_ticks)
 {
     uint64_t ran = 0;

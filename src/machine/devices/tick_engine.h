@@ -36,7 +36,6 @@ public:
 
     // ---- any thread
     uint64_t ticks() const { return ticks_.load(std::memory_order_relaxed); }
-    double seconds() const;   // the timeline's present, machine seconds
 
 private:
     void restart_counter();   // the timer's hook

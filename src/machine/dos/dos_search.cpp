@@ -113,32 +113,25 @@ int DosFiles::find_first(const std::string& pattern, dos::FindData& found, int a
     if (!resolve(dir_part, p) || name_part.empty()) return -1;
     auto listing = list(p.host, p.root(), name_part);
     if (!listing) return -1;
-    found.listing_ = listing;
-    found.dir_ = std::move(p.host);
-    found.pattern_ = name_part;
-    found.mask_ = attrib;
-    found.next_ = 0;
+    found.search.listing_ = listing;
+    found.search.mask_ = attrib;
     return next_match(found);
 }
 
-int DosFiles::find_next(dos::FindData& found)
-{
-    if (found.dir_.empty()) return -1;
-    return next_match(found);
-}
+int DosFiles::find_next(dos::FindData& found) { return next_match(found); }
 
 int DosFiles::next_match(dos::FindData& found)
 {
-    const auto* listing = static_cast<const Listing*>(found.listing_.get());
+    const auto* listing = static_cast<const Listing*>(found.search.listing_.get());
     if (listing == nullptr) return -1;
     // Normal files always match; directories, hidden and system entries
     // only when the mask asks for them. The names all match the pattern.
     const uint8_t special = dos::FA_DIREC | dos::FA_HIDDEN | dos::FA_SYSTEM;
-    while (found.next_ < listing->names.size()) {
-        const Listing::Name& name = listing->names[found.next_++];
+    while (found.search.next_ < listing->names.size()) {
+        const Listing::Name& name = listing->names[found.search.next_++];
         Entry e;
         if (!look_at(*listing, listing->c_str(name), e)) continue;
-        if ((e.attrib & special & ~found.mask_) != 0) continue;
+        if ((e.attrib & special & ~found.search.mask_) != 0) continue;
         found.name = listing->view(name);
         found.attrib = e.attrib;
         found.size = e.size;

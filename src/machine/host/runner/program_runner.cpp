@@ -1,7 +1,7 @@
 #include "machine/host/runner/program_runner.h"
 
 #include "machine/halt.h"
-#include "machine/host/thread_names.h"
+#include "machine/thread_names.h"
 
 void ProgramRunner::start(void (*program)(), std::function<void(int)> ended)
 {

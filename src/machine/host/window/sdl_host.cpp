@@ -17,7 +17,7 @@
 #include "machine/host/window/end_signals.h"
 #include "machine/host/window/key_map.h"
 #include "machine/host/runner/program_runner.h"
-#include "machine/host/thread_names.h"
+#include "machine/thread_names.h"
 #include "machine/host/window/window_picture.h"
 #include "machine/host/window/window_title.h"
 #include "machine/machine_impl.h"

@@ -26,9 +26,7 @@ public:
     void close();
     bool start() override;
     void stop() override;
-    bool is_open() const { return device_ != 0; }
     const std::string& error() const { return error_; }
-    int buffer_frames() const { return buffer_frames_; }
     // A card with no listener: SDL's disk driver, which writes a file.
     bool to_file() const { return to_file_; }
     // What the system granted the card's thread: "fifo 10", "nice -11" or
@@ -42,7 +40,6 @@ private:
     uint32_t device_ = 0;
     bool subsystem_ = false;
     bool to_file_ = false;
-    int buffer_frames_ = 0;
     std::string error_;
     std::atomic<const char*> priority_{"-"};
 };

@@ -1,4 +1,4 @@
-#include "machine/host/alsa_messages.h"
+#include "machine/card/alsa_messages.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "machine/host/sdl_audio.h"
+#include "machine/card/sdl_audio.h"
 
 #include <SDL2/SDL.h>
 #include <sched.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "machine/devices/audio_ring.h"
-#include "machine/host/alsa_messages.h"
-#include "machine/host/thread_names.h"
+#include "machine/card/alsa_messages.h"
+#include "machine/thread_names.h"
 
 namespace {
 // The callback's thread must run the moment the server asks, whatever else
@@ -94,7 +94,6 @@ bool SdlAudio::start()
         error_ = std::string("no sound card (") + SDL_GetError() + ")";
         return false;
     }
-    buffer_frames_ = have.samples;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
