@@ -18,7 +18,7 @@ if [ "${1:-}" = --servers ]; then
   shift 2
 fi
 bash scripts/install-deps.sh pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build --target zeb zeb_plain_window -j "$(nproc)"
 
 . scripts/sound-servers.sh

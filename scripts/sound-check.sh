@@ -29,7 +29,7 @@ done
 
 # ---- what is needed
 bash scripts/install-deps.sh pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build build --target zeb zeb_sound_check zeb_click_tone -j "$(nproc)"
 
 # ---- background processes, always cleaned up
