@@ -22,17 +22,16 @@ usage: latency_check.py --zeb build/zeb --plain build/zeb_click_tone [--tries 10
 import argparse
 import array
 import ctypes
-import math
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
+from sound_cost import write_tone
 from zeb_window import Window, find_window, start_xvfb, write_config
 
 RATE = 48000
@@ -123,14 +122,6 @@ class XTest:
         self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1 if down else 0, 0)
         self.x11.XFlush(self.dpy)
         return time.monotonic()
-
-
-def write_tone(path, samples):
-    data = bytes(int(128 + 100 * math.sin(2 * math.pi * 440 * i / 12000)) for i in range(samples))
-    fmt = struct.pack("<HHIIHH", 1, 1, 12000, 12000, 1, 8)
-    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
 def tries(monitor, xtest, win, point, count, settle):

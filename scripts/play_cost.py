@@ -27,18 +27,17 @@ usage: play_cost.py --zeb build/zeb --plain build/zeb_plain_window
                     --first-picture build/zeb_first_picture [--rounds 5] [--seconds 5]
 """
 import argparse
-import math
 import os
 import select
 import shutil
 import signal
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
+from sound_cost import threads, write_tone
 from zeb_window import Window, find_window, start_xvfb, write_config
 
 TOOLS = ["Xvfb", "xdotool", "xdpyinfo", "pulseaudio", "pactl", "paplay", "play"]
@@ -46,40 +45,6 @@ SCREEN = (1920, 1080)      # the editor opens at scale 2 there: 1280 x 960
 WINDOW = "1280x960"        # the plain window's size, the editor's
 OPENGL = ("libGLX_mesa", "libGL.so", "swrast_dri", "libgallium", "libLLVM")
 TICK = os.sysconf("SC_CLK_TCK")
-
-
-def write_tone(path, seconds):
-    """An 8-bit mono WAV file at 12,000 Hz: a 440 Hz tone."""
-    n = int(12000 * seconds)
-    data = bytes(int(128 + 100 * math.sin(2 * math.pi * 440 * i / 12000)) for i in range(n))
-    fmt = struct.pack("<HHIIHH", 1, 1, 12000, 12000, 1, 8)
-    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
-
-
-def threads(pid):
-    """{tid: (name, cpu ns, stat ticks, context switches)} of every live thread;
-    the main thread's name marked, as threads may share a name."""
-    out = {}
-    try:
-        tids = os.listdir("/proc/%d/task" % pid)
-    except FileNotFoundError:
-        return out
-    for tid in tids:
-        base = "/proc/%d/task/%s/" % (pid, tid)
-        try:
-            ns = int(open(base + "schedstat").read().split()[0])
-            stat = open(base + "stat").read()
-            fields = stat[stat.rindex(")") + 2:].split()
-            ticks = int(fields[11]) + int(fields[12])   # utime, stime
-            name = stat[stat.index("(") + 1:stat.rindex(")")] + (" [main]" if tid == str(pid) else "")
-            switches = sum(int(l.split()[1]) for l in open(base + "status")
-                           if l.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
-        except (FileNotFoundError, ProcessLookupError, ValueError):
-            continue
-        out[tid] = (name, ns, ticks, switches)
-    return out
 
 
 def cost(before, after, seconds):
@@ -251,7 +216,7 @@ def main():
         server = start_pulse(env)
         write_config(work)
         tone = os.path.join(work, "Tone.wav")
-        write_tone(tone, args.seconds)
+        write_tone(tone, int(12000 * args.seconds))
         eds, plains, paplays, plays = [], [], [], []
         for n in range(args.rounds):
             print("round %d of %d" % (n + 1, args.rounds), flush=True)

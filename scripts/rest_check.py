@@ -27,7 +27,6 @@ usage: rest_check.py --zeb build/zeb --plain build/zeb_plain_window [--idle 20] 
                      [--audio-driver disk|pulseaudio|pipewire] [--server-pids PID,PID,...]
 """
 import argparse
-import math
 import os
 import shutil
 import struct
@@ -36,6 +35,7 @@ import sys
 import tempfile
 import time
 
+from sound_cost import threads, write_tone
 from zeb_window import Window, find_window, write_config
 
 IDLE_LIMIT = 0.5          # % of one core
@@ -50,29 +50,12 @@ def run(cmd, **kw):
     return subprocess.run(cmd, capture_output=True, text=True, **kw)
 
 
-def threads(pid):
-    try:
-        return os.listdir("/proc/%d/task" % pid)
-    except FileNotFoundError:
-        return []
-
-
 def sample(pids):
     """{(pid, tid): (name, cpu seconds, context switches)} for every live thread."""
     out = {}
     for pid in pids:
-        for tid in threads(pid):
-            base = "/proc/%d/task/%s/" % (pid, tid)
-            try:
-                cpu_ns = int(open(base + "schedstat").read().split()[0])
-                name = open(base + "comm").read().strip()
-                switches = 0
-                for line in open(base + "status"):
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        switches += int(line.split()[1])
-            except (FileNotFoundError, ProcessLookupError):
-                continue
-            out[(pid, tid)] = (name, cpu_ns / 1e9, switches)
+        for tid, (name, ns, _, switches) in threads(pid).items():
+            out[(pid, tid)] = (name.removesuffix(" [main]"), ns / 1e9, switches)
     return out
 
 
@@ -85,15 +68,6 @@ def difference(before, after, seconds):
         cpu += c1 - c0
         wakes += s1 - s0
     return 100.0 * cpu / seconds, wakes / seconds, rows
-
-
-def write_tone(path, samples):
-    """An 8-bit mono WAV file at 12,000 Hz: a 440 Hz tone."""
-    data = bytes(int(128 + 100 * math.sin(2 * math.pi * 440 * i / 12000)) for i in range(samples))
-    fmt = struct.pack("<HHIIHH", 1, 1, 12000, 12000, 1, 8)
-    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
-    with open(path, "wb") as f:
-        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
 def stop(proc):
