@@ -127,10 +127,11 @@ run_editor() {
   [ "$verdict" = PASS ] || failed=1
   local lead="-"
   [ -n "$stats" ] && lead="$(field lead_mean_ms "$stats")/$(field lead_worst_ms "$stats")/$(field lead_least_ms "$stats")"
-  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s' \
+  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %6s %5s %8s | %11s | %s' \
     "$server" "$driver" "$load" "$device" "$(field length "$result")" "$(field hz "$result")" \
     "$(field dropouts "$result")" "$(field dropouts "$stats")" "$(field bridged "$stats")" "$lead" \
-    "$(field lead_end_ms "$stats")" "$(field machine_s "$stats")" "$(pulse_latency "$work/$name.pa")" "$verdict")")
+    "$(field wait_max_ms "$stats")" "$(field lead_end_ms "$stats")" "$(field machine_s "$stats")" \
+    "$(pulse_latency "$work/$name.pa")" "$verdict")")
 }
 
 # The same tone as a 48,000 Hz WAV file through paplay, for comparison.
@@ -148,9 +149,9 @@ run_paplay() {
   sed 's/^/  /' "$work/$name.analysis"
   local result
   result=$(grep '^result ' "$work/$name.analysis" || true)
-  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s' \
+  rows+=("$(printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %6s %5s %8s | %11s | %s' \
     "$server" "paplay" "$load" "-" "$(field length "$result")" "$(field hz "$result")" \
-    "$(field dropouts "$result")" "-" "-" "-" "-" "-" "$(pulse_latency "$work/$name.pa")" "($verdict)")")
+    "$(field dropouts "$result")" "-" "-" "-" "-" "-" "-" "$(pulse_latency "$work/$name.pa")" "($verdict)")")
 }
 
 python3 - "$work/tone48k.wav" <<'EOF'
@@ -200,13 +201,14 @@ done
 echo
 echo "Sound check: 440 Hz for 5 s through play_sample(), recorded from a null sink ($(nproc) cores; load: busy loops a core)"
 echo "wanted: length 5.00 s +- 30 ms, 440 +- 2 Hz, 0 dropouts in the recording"
-printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %5s %8s | %11s | %s\n' \
-  server driver ld device "length" "Hz" drops ring bridged "ring ms mean/max/min" lead "machine" "pa buf+sink" result
-printf '%s\n' "-----------------------------------------------------------------------------------------------------------------------------------"
+printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %6s %5s %8s | %11s | %s\n' \
+  server driver ld device "length" "Hz" drops ring bridged "ring ms mean/max/min" "cb gap" lead "machine" "pa buf+sink" result
+printf '%s\n' "------------------------------------------------------------------------------------------------------------------------------------------"
 printf '%s\n' "${rows[@]}"
 echo "(length, Hz, drops: the recording; ring, bridged, ring ms: the audio ring during play_sample() (what it held"
-echo " at the callbacks); lead: the card pace's playing lead at the end, ms; machine: machine seconds play_sample()"
-echo " took; pa buf+sink: the server's buffer and sink latency in ms, mid-tone; paplay rows are for comparison)"
+echo " at the callbacks); cb gap: the longest host time between two callbacks, ms; lead: the card pace's playing"
+echo " lead at the end, ms; machine: machine seconds play_sample() took; pa buf+sink: the server's buffer and sink"
+echo " latency in ms, mid-tone; paplay rows are for comparison)"
 echo
 echo "Release to first sound at the sink, median of 10 (limit 15 ms for the editor through PulseAudio):"
 printf '  %s\n' "${latency_lines[@]}"

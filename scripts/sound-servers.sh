@@ -32,6 +32,11 @@ start_server() {
       server_pids+=($!)
       pipewire-pulse >"$run_dir/pipewire-pulse.log" 2>&1 &
       server_pids+=($!)
+      # No client before its socket is there: a PulseAudio client makes
+      # $XDG_RUNTIME_DIR/pulse when it looks for the server, and a
+      # pipewire-pulse that finds it made (slow to start on a busy host,
+      # or logging) gives up.
+      for _ in $(seq 100); do [ -S "$run_dir/pulse/native" ] && break; sleep 0.1; done
       ;;
     *) echo "no such sound server: $1" >&2; return 1 ;;
   esac

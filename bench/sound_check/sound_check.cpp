@@ -57,7 +57,7 @@ std::vector<uint8_t> sample_block(BLOCK_SIZE, 128);
 const Device* device = nullptr;
 Result result;
 double host_begin = 0;
-const char* machine_card_priority = "-";
+std::string machine_card_priority = "-";
 
 double host_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         return 3;
     }
     const AudioRing::Stats& s = result.ring;
-    auto nospace = [](const char* text) {
+    auto nospace = [](const std::string& text) {
         std::string t(text);
         for (char& c : t)
             if (c == ' ') c = '_';
@@ -219,20 +219,21 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
                 1000.0 * double(s.bridged) / AudioRing::kRate, static_cast<unsigned long long>(s.overflowed));
     std::printf("ring lead at the callbacks: mean %.2f ms, worst (most) %.2f ms, least %.2f ms; playing lead at the "
-                "end %.1f ms; silence made up %llu frames\n",
+                "end %.1f ms; silence made up %llu frames; longest wait between callbacks %.2f ms\n",
                 s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms, 1000.0 * result.lead / AudioRing::kRate,
-                static_cast<unsigned long long>(s.made_up));
-    std::printf("priorities: card thread %s, program thread %s\n", machine_card_priority,
+                static_cast<unsigned long long>(s.made_up), s.longest_wait_ms);
+    std::printf("priorities: card thread %s; program thread %s\n", machine_card_priority.c_str(),
                 machine.card_pace()->feeder_priority());
     // One line for scripts.
     std::printf("stats device=%s machine_s=%.4f host_s=%.4f ticks=%llu callbacks=%llu block=%d dropouts=%llu "
                 "bridged=%llu overflowed=%llu lead_mean_ms=%.2f lead_worst_ms=%.2f lead_least_ms=%.2f lead_end_ms=%.1f "
+                "wait_max_ms=%.2f "
                 "card_priority=%s feeder_priority=%s\n",
                 device->name, result.machine_seconds, result.host_seconds,
                 static_cast<unsigned long long>(result.ticks), static_cast<unsigned long long>(s.callbacks), s.block,
                 static_cast<unsigned long long>(s.dropouts), static_cast<unsigned long long>(s.bridged),
                 static_cast<unsigned long long>(s.overflowed), s.lead_mean_ms, s.lead_worst_ms, s.lead_least_ms,
-                1000.0 * result.lead / AudioRing::kRate, nospace(machine_card_priority).c_str(),
+                1000.0 * result.lead / AudioRing::kRate, s.longest_wait_ms, nospace(machine_card_priority).c_str(),
                 nospace(machine.card_pace()->feeder_priority()).c_str());
     machine.stop_sound();
     switch_on(nullptr);

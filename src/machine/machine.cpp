@@ -125,7 +125,7 @@ void Machine::stop_sound()
     ring_.reset();
 }
 
-const char* Machine::card_priority() const { return sound_card_ ? sound_card_->thread_priority() : "-"; }
+std::string Machine::card_priority() const { return sound_card_ ? sound_card_->thread_priority() : "-"; }
 
 void Machine::switch_off() { clock.power_off(); }
 

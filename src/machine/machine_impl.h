@@ -96,7 +96,7 @@ public:
     void stop_sound();
     AudioRing* sound_ring() { return ring_.get(); }
     CardPace* card_pace() { return card_pace_.get(); }
-    const char* card_priority() const;   // what the system granted the card's thread
+    std::string card_priority() const;   // what the system granted the card's threads
     void switch_off();                   // ends every wait of the program thread
     // Any thread: the desktop asks the program to end (see desktop::on_end);
     // a program asleep in a wait wakes to take it.

@@ -29,9 +29,11 @@ public:
     const std::string& error() const { return error_; }
     // A card with no listener: SDL's disk driver, which writes a file.
     bool to_file() const { return to_file_; }
-    // What the system granted the card's thread: "fifo 10", "nice -11" or
-    // "normal" ("-" before the first callback).
-    const char* thread_priority() const { return priority_.load(std::memory_order_acquire); }
+    // What the system granted the card's thread ("fifo 10", "nice -11",
+    // "normal", or "real-time already" when the system gave it more; "-"
+    // before the first callback), and the threads its driver started at the
+    // last start().
+    std::string thread_priority() const;
 
 private:
     static void fill(void* user, uint8_t* stream, int len);
@@ -42,4 +44,7 @@ private:
     bool to_file_ = false;
     std::string error_;
     std::atomic<const char*> priority_{"-"};
+    std::atomic<int> driver_raised_{0};
+    std::atomic<int> driver_real_time_{0};
+    std::atomic<const char*> driver_priority_{"-"};
 };

@@ -115,7 +115,10 @@ void AudioRing::pull(int16_t* out, int frames)
     read_.store(r + n, std::memory_order_release);
     position_at_pull_.store(r + n + dropped_.load(std::memory_order_relaxed) + made_up_.load(std::memory_order_relaxed),
                             std::memory_order_release);
-    last_pull_ns_.store(host_ns(), std::memory_order_release);
+    const int64_t now = host_ns(), previous = last_pull_ns_.load(std::memory_order_relaxed);
+    if (previous != 0 && now - previous > wait_max_ns_.load(std::memory_order_relaxed))
+        wait_max_ns_.store(now - previous, std::memory_order_relaxed);
+    last_pull_ns_.store(now, std::memory_order_release);
     block_.store(frames, std::memory_order_relaxed);
     pulls_.fetch_add(1, std::memory_order_release);
 
@@ -148,6 +151,7 @@ AudioRing::Stats AudioRing::stats() const
         s.lead_mean_ms = double(lead_sum_.load(std::memory_order_relaxed)) / double(s.callbacks) * ms;
         s.lead_worst_ms = double(lead_max_.load(std::memory_order_relaxed)) * ms;
         s.lead_least_ms = double(lead_min_.load(std::memory_order_relaxed)) * ms;
+        s.longest_wait_ms = double(wait_max_ns_.load(std::memory_order_relaxed)) * 1e-6;
     }
     return s;
 }
@@ -157,4 +161,5 @@ void AudioRing::reset_stats()
     for (auto* a : {&callbacks_, &frames_, &dropouts_, &bridged_, &overflowed_, &silence_, &lead_sum_, &lead_max_})
         a->store(0, std::memory_order_relaxed);
     lead_min_.store(~0ull, std::memory_order_relaxed);
+    wait_max_ns_.store(0, std::memory_order_relaxed);
 }

@@ -81,15 +81,16 @@ public:
 
     struct Stats {
         uint64_t callbacks = 0;
-        uint64_t frames = 0;        // frames handed to the card, bridged ones included
-        uint64_t dropouts = 0;      // callbacks that found the ring short
-        uint64_t bridged = 0;       // frames made up by holding the last one
-        uint64_t overflowed = 0;    // frames the producer could not place
-        uint64_t made_up = 0;       // frames of silence made up at callbacks
-        double lead_mean_ms = 0;    // what the ring held when the card asked
-        double lead_worst_ms = 0;   // the most it held
-        double lead_least_ms = 0;   // the least
-        int block = 0;              // frames the card takes at once
+        uint64_t frames = 0;          // frames handed to the card, bridged ones included
+        uint64_t dropouts = 0;        // callbacks that found the ring short
+        uint64_t bridged = 0;         // frames made up by holding the last one
+        uint64_t overflowed = 0;      // frames the producer could not place
+        uint64_t made_up = 0;         // frames of silence made up at callbacks
+        double lead_mean_ms = 0;      // what the ring held when the card asked
+        double lead_worst_ms = 0;     // the most it held
+        double lead_least_ms = 0;     // the least
+        double longest_wait_ms = 0;   // the longest host time between two callbacks
+        int block = 0;                // frames the card takes at once
     };
     Stats stats() const;
     void reset_stats();
@@ -115,4 +116,5 @@ private:
 
     std::atomic<uint64_t> callbacks_{0}, frames_{0}, dropouts_{0}, bridged_{0}, overflowed_{0}, silence_{0};
     std::atomic<uint64_t> lead_sum_{0}, lead_max_{0}, lead_min_{~0ull};
+    std::atomic<int64_t> wait_max_ns_{0};
 };
