@@ -89,7 +89,7 @@ void BM_PlayMachineSecond(benchmark::State& state)
     std::snprintf(label, sizeof label, "sound %08x", hash);
     state.SetLabel(label);
 }
-// The Sound Blaster, a DAC on LPT1.
-BENCHMARK(BM_PlayMachineSecond)->Arg(5)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The Sound Blaster, a DAC on LPT1, a stereo DAC on LPT1, a DAC on each port.
+BENCHMARK(BM_PlayMachineSecond)->Arg(5)->Arg(0)->Arg(2)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }   // namespace

@@ -57,9 +57,27 @@ void SoundStream::level_written()
     if (on_change_) on_change_(at, routed.held);
     if (!ring_) return;
     render_to(at);
-    double frame = resampler_frame(at) + left_.reach();
-    left_.step(frame, routed.held.left - 128, cutoff_[0]);
-    right_.step(frame, routed.held.right - 128, cutoff_[1]);
+    step(resampler_frame(at) + left_.reach(), routed.held);
+}
+
+void SoundStream::step(double frame, TickSample held)
+{
+    const double left = held.left - 128, right = held.right - 128;
+    if (joined_ && (left != right || cutoff_[0] != cutoff_[1])) {
+        // The channels part: the right one goes on from where the left
+        // one, which stood for both, has come.
+        right_ = left_;
+        dc_in_[1] = dc_in_[0];
+        dc_out_[1] = dc_out_[0];
+        joined_ = false;
+    } else if (!joined_ && left == right && cutoff_[0] == cutoff_[1] && left_.settled() && right_.settled() &&
+               left_.level() == right_.level() && left_.position() == right_.position() && dc_in_[0] == dc_in_[1] &&
+               dc_out_[0] == dc_out_[1]) {
+        // Both at rest on the same level: from here on they are one again.
+        joined_ = true;
+    }
+    left_.step(frame, left, cutoff_[0]);
+    if (!joined_) right_.step(frame, right, cutoff_[1]);
 }
 
 double SoundStream::resampler_frame(uint64_t at) const
@@ -91,17 +109,18 @@ void SoundStream::render_to(uint64_t at)
             const int skip = card > mine ? static_cast<int>(std::min<uint64_t>(card - mine, uint64_t(n))) : 0;
             std::fill(frames_.begin(), frames_.end(), int16_t{0});
             left_.skip(n);
-            right_.skip(n);
+            if (!joined_) right_.skip(n);
             ring_->skip(static_cast<uint64_t>(skip));
             ring_->push(frames_.data(), static_cast<size_t>(n - skip));
             ring_->mark_silent();
             continue;
         }
         ring_->sound_begins();
-        left_.read(mix_.data(), n, 2);
-        right_.read(mix_.data() + 1, n, 2);
-        for (int i = 0; i < 2 * n; ++i) {
-            int c = i & 1;
+        const int channels = joined_ ? 1 : 2;
+        left_.read(mix_.data(), n, channels);
+        if (!joined_) right_.read(mix_.data() + 1, n, 2);
+        for (int i = 0; i < channels * n; ++i) {
+            int c = i % channels;
             double x = mix_[i];
             double y = x - dc_in_[c] + pole * dc_out_[c];
             if (std::abs(y) < kFadedOut) y = 0.0;   // so that a held level ends in exact silence
@@ -109,15 +128,19 @@ void SoundStream::render_to(uint64_t at)
             dc_out_[c] = y;
             frames_[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
         }
+        if (joined_)
+            for (int i = n - 1; i >= 0; --i) frames_[2 * i] = frames_[2 * i + 1] = frames_[i];
         ring_->push(frames_.data(), static_cast<size_t>(n));
     }
 }
 
 bool SoundStream::silent() const
 {
-    return left_.settled() && right_.settled() && dc_out_[0] == 0.0 && dc_out_[1] == 0.0 &&
+    const StepResampler& right = joined_ ? left_ : right_;
+    const int r = joined_ ? 0 : 1;
+    return left_.settled() && right.settled() && dc_out_[0] == 0.0 && dc_out_[r] == 0.0 &&
            dc_in_[0] == double(static_cast<float>(left_.level())) &&
-           dc_in_[1] == double(static_cast<float>(right_.level()));
+           dc_in_[r] == double(static_cast<float>(right.level()));
 }
 
 void SoundStream::attach(AudioRing* ring)
@@ -129,8 +152,6 @@ void SoundStream::attach(AudioRing* ring)
         // The stream starts from the level the devices hold now.
         OutputRouter::Output routed = router_.route(read_inputs(lpt1_, lpt2_, sound_blaster_), ring_cycle_base_);
         level_ = routed.held;
-        double frame = resampler_frame(ring_cycle_base_) + left_.reach();
-        left_.step(frame, routed.held.left - 128, cutoff_[0]);
-        right_.step(frame, routed.held.right - 128, cutoff_[1]);
+        step(resampler_frame(ring_cycle_base_) + left_.reach(), routed.held);
     }
 }

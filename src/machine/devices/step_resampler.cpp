@@ -38,17 +38,21 @@ StepResampler::StepResampler(int rate)
     step_table();
 }
 
-double StepResampler::shape(double u) const
+namespace {
+// The step's rise at u zero crossings from its centre: 0 from -kZeroCrossings
+// down, 1 from +kZeroCrossings up, between them the table's points joined
+// by straight lines.
+inline double shape(const double* t, double u)
 {
-    if (u <= -kZeroCrossings) return 0.0;
-    if (u >= kZeroCrossings) return 1.0;
-    const std::vector<double>& t = step_table();
-    double x = (u + kZeroCrossings) * kResolution;
+    if (u <= -StepResampler::kZeroCrossings) return 0.0;
+    if (u >= StepResampler::kZeroCrossings) return 1.0;
+    double x = (u + StepResampler::kZeroCrossings) * kResolution;
     int i = static_cast<int>(x);
     if (i >= kTableSize - 1) return 1.0;
     double f = x - i;
     return t[i] + f * (t[i + 1] - t[i]);
 }
+}   // namespace
 
 void StepResampler::reserve_to(int64_t frame)
 {
@@ -76,11 +80,19 @@ void StepResampler::step(double at, double level, double cutoff_hz)
     int64_t last = static_cast<int64_t>(std::ceil(at + half));
     reserve_to(last);
     const size_t mask = ring_.size() - 1;
+    const double* t = step_table().data();
+    double* ring = ring_.data();
     double before = 0.0;
-    for (int64_t n = first; n <= last; ++n) {
-        double now = shape((double(n) - at) * scale);
-        int64_t into = std::max(n, pos_);
-        ring_[static_cast<size_t>(into) & mask] += delta * (now - before);
+    int64_t n = first;
+    // What falls on frames already read goes into the next one.
+    for (; n <= last && n < pos_; ++n) {
+        double now = shape(t, (double(n) - at) * scale);
+        ring[static_cast<size_t>(pos_) & mask] += delta * (now - before);
+        before = now;
+    }
+    for (; n <= last; ++n) {
+        double now = shape(t, (double(n) - at) * scale);
+        ring[static_cast<size_t>(n) & mask] += delta * (now - before);
         before = now;
     }
     settled_ = std::max(settled_, last + 1);

@@ -41,7 +41,6 @@ public:
     double level() const { return level_; }   // the latest level set
 
 private:
-    double shape(double u) const;   // the step's rise, 0 at -kZeroCrossings to 1 at +kZeroCrossings
     void reserve_to(int64_t frame);
 
     int rate_;

@@ -31,9 +31,12 @@
 // viewport's clip (pixels off the screen read as 0); put_image is
 // clipped like all drawing.
 //
-// Every public operation locks one mutex: the program thread draws while a
-// host thread copies the screen. The adapter notes, row by row, the columns
-// it has drawn into, so that a window copies and compares only those.
+// The program thread draws while a host thread copies the screen: every
+// operation that draws, and every one for hosts, locks one mutex. The
+// drawing state, and reading the screen back, are the program thread's
+// alone (only it writes the screen) and take no lock. The adapter notes,
+// row by row, the columns it has drawn into, so that a window copies and
+// compares only those.
 #pragma once
 #include <atomic>
 #include <cstdint>
