@@ -37,7 +37,7 @@ bool played = false;
 
 void play_program()
 {
-    const int timer = 200;   // what the intro sets
+    const int timer = 100;   // the editor's playback rate (11,932 Hz)
     const double rate = 1193182.0 / timer;
     const unsigned n = static_cast<unsigned>(5 * rate);
     for (unsigned i = 0; i < n; ++i)

@@ -206,7 +206,11 @@ void Graphics::put_pixel(int x, int y, int color)
 
 // ----------------------------------------------------------- for hosts
 
-uint64_t Graphics::version() const { return version_.load(std::memory_order_acquire); }
+uint64_t Graphics::version_drawn() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return version_.load(std::memory_order_acquire);
+}
 
 void Graphics::snapshot(uint8_t* out) const
 {

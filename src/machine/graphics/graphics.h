@@ -93,7 +93,13 @@ public:
     void put_pixel(int x, int y, int color);
 
     // ------------------------------------------------------ for hosts
-    uint64_t version() const;            // raised whenever the picture changes
+    uint64_t version() const
+    {
+        return version_.load(std::memory_order_acquire);
+    }   // raised whenever the picture changes
+    // The same, read under the drawing lock: a drawing operation that this
+    // read does not count begins after it.
+    uint64_t version_drawn() const;
     void snapshot(uint8_t* out) const;   // WIDTH * HEIGHT indices, row by row
     uint8_t pixel(int x, int y) const;   // screen coordinates; 0 off the screen
     // The columns of one row drawn into; left > right: none.
