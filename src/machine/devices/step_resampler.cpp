@@ -1,8 +1,13 @@
 #include "machine/devices/step_resampler.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 constexpr int kResolution = 256;   // table points per zero crossing
@@ -52,7 +57,85 @@ inline double shape(const double* t, double u)
     double f = x - i;
     return t[i] + f * (t[i + 1] - t[i]);
 }
+
+// Frames n .. last of a step into ring (n >= the frames read), one at a
+// time: what the step adds to each frame, `before` the rise at the frame
+// before n; returns the rise at `last`.
+double add_rise(double* ring, size_t mask, const double* t, int64_t n, int64_t last, double at, double scale,
+                double delta, double before)
+{
+    for (; n <= last; ++n) {
+        double now = shape(t, (double(n) - at) * scale);
+        ring[static_cast<size_t>(n) & mask] += delta * (now - before);
+        before = now;
+    }
+    return before;
+}
+
+#if defined(__x86_64__)
+// The same, four frames at a time with AVX2: the same operations in the
+// same order on each frame (no fused multiply-add), so the same bits.
+__attribute__((target("avx2"))) double add_rise_avx2(double* ring, size_t mask, const double* t, int64_t n,
+                                                     int64_t last, double at, double scale, double delta, double before)
+{
+    const __m256d v_at = _mm256_set1_pd(at), v_scale = _mm256_set1_pd(scale), v_delta = _mm256_set1_pd(delta);
+    const __m256d v_z = _mm256_set1_pd(StepResampler::kZeroCrossings);
+    const __m256d v_minus_z = _mm256_set1_pd(-StepResampler::kZeroCrossings);
+    const __m256d v_res = _mm256_set1_pd(kResolution), v_one = _mm256_set1_pd(1.0);
+    const __m128i v_below_top = _mm_set1_epi32(kTableSize - 2), v_zero = _mm_setzero_si128();
+    const __m128i v_last_point = _mm_set1_epi32(kTableSize - 2);
+    const __m256d v_all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    __m256d v_n = _mm256_add_pd(_mm256_set1_pd(double(n)), _mm256_set_pd(3, 2, 1, 0));
+    const __m256d v_four = _mm256_set1_pd(4.0);
+    for (; n + 3 <= last; n += 4, v_n = _mm256_add_pd(v_n, v_four)) {
+        const __m256d u = _mm256_mul_pd(_mm256_sub_pd(v_n, v_at), v_scale);
+        const __m256d x = _mm256_mul_pd(_mm256_add_pd(u, v_z), v_res);
+        const __m128i i = _mm256_cvttpd_epi32(x);
+        // Points outside the table are looked up at its ends and not used.
+        const __m128i at_point = _mm_min_epi32(_mm_max_epi32(i, v_zero), v_last_point);
+        const __m256d t0 = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), t, at_point, v_all, 8);
+        const __m256d t1 = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), t + 1, at_point, v_all, 8);
+        const __m256d f = _mm256_sub_pd(x, _mm256_cvtepi32_pd(i));
+        __m256d now = _mm256_add_pd(t0, _mm256_mul_pd(f, _mm256_sub_pd(t1, t0)));
+        // i >= kTableSize - 1, as a mask of whole lanes.
+        const __m256d past_top = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_cmpgt_epi32(i, v_below_top)));
+        now = _mm256_blendv_pd(now, v_one, _mm256_or_pd(_mm256_cmp_pd(u, v_z, _CMP_GE_OQ), past_top));
+        now = _mm256_blendv_pd(now, _mm256_setzero_pd(), _mm256_cmp_pd(u, v_minus_z, _CMP_LE_OQ));
+        // The rise at the frame before each: `before`, then the first three.
+        const __m256d rotated = _mm256_permute4x64_pd(now, 0x93);
+        const __m256d prev = _mm256_blend_pd(rotated, _mm256_set1_pd(before), 1);
+        const __m256d add = _mm256_mul_pd(v_delta, _mm256_sub_pd(now, prev));
+        before = _mm256_cvtsd_f64(_mm256_permute4x64_pd(now, 0xFF));
+        const size_t first = static_cast<size_t>(n) & mask;
+        if (first + 3 <= mask) {
+            _mm256_storeu_pd(ring + first, _mm256_add_pd(_mm256_loadu_pd(ring + first), add));
+        } else {
+            alignas(32) double parts[4];
+            _mm256_store_pd(parts, add);
+            for (int k = 0; k < 4; ++k) ring[(static_cast<size_t>(n) + k) & mask] += parts[k];
+        }
+    }
+    return add_rise(ring, mask, t, n, last, at, scale, delta, before);
+}
+
+bool host_has_avx2() { return __builtin_cpu_supports("avx2"); }
+#else
+double add_rise_avx2(double* ring, size_t mask, const double* t, int64_t n, int64_t last, double at, double scale,
+                     double delta, double before)
+{
+    return add_rise(ring, mask, t, n, last, at, scale, delta, before);
+}
+bool host_has_avx2() { return false; }
+#endif
+
+std::atomic<bool> vector_steps{host_has_avx2()};
 }   // namespace
+
+bool StepResampler::use_vector_unit(bool on)
+{
+    vector_steps.store(on && host_has_avx2(), std::memory_order_relaxed);
+    return vector_steps.load(std::memory_order_relaxed);
+}
 
 void StepResampler::reserve_to(int64_t frame)
 {
@@ -90,11 +173,10 @@ void StepResampler::step(double at, double level, double cutoff_hz)
         ring[static_cast<size_t>(pos_) & mask] += delta * (now - before);
         before = now;
     }
-    for (; n <= last; ++n) {
-        double now = shape(t, (double(n) - at) * scale);
-        ring[static_cast<size_t>(n) & mask] += delta * (now - before);
-        before = now;
-    }
+    if (vector_steps.load(std::memory_order_relaxed))
+        add_rise_avx2(ring, mask, t, n, last, at, scale, delta, before);
+    else
+        add_rise(ring, mask, t, n, last, at, scale, delta, before);
     settled_ = std::max(settled_, last + 1);
 }
 

@@ -37,6 +37,12 @@ public:
     // Emits nothing for `count` frames of a settled stream (their value is level()).
     void skip(int count);
 
+    // Steps are added with the host's vector unit (AVX2) where it has one,
+    // the frames bit for bit the same as without it. Tests turn it off to
+    // compare; returns whether it is in use now (never where the host has
+    // none).
+    static bool use_vector_unit(bool on);
+
     int64_t position() const { return pos_; }
     double level() const { return level_; }   // the latest level set
 
