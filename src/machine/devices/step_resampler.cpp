@@ -84,7 +84,6 @@ __attribute__((target("avx2"))) double add_rise_avx2(double* ring, size_t mask, 
     const __m256d v_res = _mm256_set1_pd(kResolution), v_one = _mm256_set1_pd(1.0);
     const __m128i v_below_top = _mm_set1_epi32(kTableSize - 2), v_zero = _mm_setzero_si128();
     const __m128i v_last_point = _mm_set1_epi32(kTableSize - 2);
-    const __m256d v_all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     __m256d v_n = _mm256_add_pd(_mm256_set1_pd(double(n)), _mm256_set_pd(3, 2, 1, 0));
     const __m256d v_four = _mm256_set1_pd(4.0);
     for (; n + 3 <= last; n += 4, v_n = _mm256_add_pd(v_n, v_four)) {
@@ -93,8 +92,12 @@ __attribute__((target("avx2"))) double add_rise_avx2(double* ring, size_t mask, 
         const __m128i i = _mm256_cvttpd_epi32(x);
         // Points outside the table are looked up at its ends and not used.
         const __m128i at_point = _mm_min_epi32(_mm_max_epi32(i, v_zero), v_last_point);
-        const __m256d t0 = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), t, at_point, v_all, 8);
-        const __m256d t1 = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), t + 1, at_point, v_all, 8);
+        // Each point with the next: two neighbours in one load.
+        alignas(16) int32_t points[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(points), at_point);
+        const __m256d a = _mm256_set_m128d(_mm_loadu_pd(t + points[2]), _mm_loadu_pd(t + points[0]));
+        const __m256d b = _mm256_set_m128d(_mm_loadu_pd(t + points[3]), _mm_loadu_pd(t + points[1]));
+        const __m256d t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
         const __m256d f = _mm256_sub_pd(x, _mm256_cvtepi32_pd(i));
         __m256d now = _mm256_add_pd(t0, _mm256_mul_pd(f, _mm256_sub_pd(t1, t0)));
         // i >= kTableSize - 1, as a mask of whole lanes.
@@ -115,6 +118,9 @@ __attribute__((target("avx2"))) double add_rise_avx2(double* ring, size_t mask, 
             for (int k = 0; k < 4; ++k) ring[(static_cast<size_t>(n) + k) & mask] += parts[k];
         }
     }
+    // The upper halves cleared, or the plain code after this would wait on
+    // them at every instruction.
+    _mm256_zeroupper();
     return add_rise(ring, mask, t, n, last, at, scale, delta, before);
 }
 
