@@ -241,8 +241,9 @@ void Machine::sync(bool may_wait)
             clock.catch_up(want);
             clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
         }
+        // The sound is rendered as the timeline catches up (before any
+        // wait), not at every tick.
         ticks.run_until(want, 1);
-        sound.render_to(clock.cycles());
         return;
     }
     if (script) {

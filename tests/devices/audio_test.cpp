@@ -114,13 +114,15 @@ TEST(StepResampler, StepsTooLateOrManyStillEndOnTheirLevel)
     EXPECT_EQ(r.level(), 7.0);
 }
 
-TEST(StepResampler, TheVectorUnitGivesTheSameFramesBitForBit)
+TEST(StepResampler, FourOrEightFramesAtATimeGiveTheSameFramesBitForBit)
 {
-    if (!StepResampler::use_vector_unit(true)) GTEST_SKIP() << "the host has no vector unit for steps";
+    using Lanes = StepResampler::Lanes;
+    const Lanes widest = StepResampler::use_lanes(Lanes::eight);
+    if (widest == Lanes::one) GTEST_SKIP() << "the host has no vector unit for steps";
     // Steps at every fraction of a frame, at the ends of the cutoffs and
     // beyond, some partly in frames already read, over a ring that wraps.
-    auto frames = [](bool vector) {
-        StepResampler::use_vector_unit(vector);
+    auto frames = [](Lanes lanes) {
+        StepResampler::use_lanes(lanes);
         StepResampler r(48000);
         std::vector<float> out(9000);
         int read = 0;
@@ -134,12 +136,17 @@ TEST(StepResampler, TheVectorUnitGivesTheSameFramesBitForBit)
             }
         }
         r.read(out.data() + read, 9000 - read);
-        StepResampler::use_vector_unit(true);
         return out;
     };
-    const std::vector<float> scalar = frames(false), vector = frames(true);
-    ASSERT_EQ(std::memcmp(scalar.data(), vector.data(), scalar.size() * sizeof(float)), 0);
-    EXPECT_NE(scalar[8000], 0.0f);
+    const std::vector<float> one = frames(Lanes::one);
+    EXPECT_NE(one[8000], 0.0f);
+    for (Lanes lanes : {Lanes::four, Lanes::eight}) {
+        if (lanes > widest) continue;
+        SCOPED_TRACE(lanes == Lanes::four ? "four" : "eight");
+        const std::vector<float> many = frames(lanes);
+        EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(float)), 0);
+    }
+    StepResampler::use_lanes(widest);
 }
 
 TEST(AudioStream, NothingDrivenIsSilence)

@@ -56,7 +56,12 @@ void SoundStream::level_written()
     level_ = routed.held;
     if (on_change_) on_change_(at, routed.held);
     if (!ring_) return;
-    render_to(at);
+    // A step changes no frame before `at`, and the frames come out the same
+    // rendered now or later, except where a resampler comes to rest before
+    // `at` (at rest, a frame is its level, which the step changes): then
+    // they are rendered first. So they are while a tone plays.
+    const int64_t end = ring_frame_base_ + static_cast<int64_t>(frame_at_cycle(at));
+    if (left_.settles_at() <= end || (!joined_ && right_.settles_at() <= end)) render_to(at);
     step(resampler_frame(at) + left_.reach(), routed.held);
 }
 
