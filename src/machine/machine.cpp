@@ -223,9 +223,14 @@ void Machine::program_call()
 {
     if (interrupts.in_interrupt()) return;
     if (picture_hook_) check_picture();
-    static_assert(kCallsBetweenCatchUps % kCallsBetweenTicks == 0);
-    if (++program_calls % kCallsBetweenTicks == 0 && (program_calls % kCallsBetweenCatchUps == 0 || program_handler()))
+    ++program_calls;
+    if (program_handler()) {
+        if (++calls_since_tick_ < kCallsBetweenTicks) return;
+        calls_since_tick_ = 0;
         sync();
+    } else if (program_calls % kCallsBetweenCatchUps == 0) {
+        sync();
+    }
 }
 
 void Machine::sync(bool may_wait)

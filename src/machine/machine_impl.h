@@ -128,10 +128,10 @@ public:
     // to the disable() before it takes its handler off, the rest of a pass
     // of the loop and the way out make at most nine). No time passes in
     // them: more would change nothing on the timeline, only cost the host.
-    static constexpr uint64_t kCallsBetweenTicks = 16;
-    // Otherwise the machine catches up every kCallsBetweenCatchUps calls
-    // (a multiple of kCallsBetweenTicks): on a real pace each catch-up runs
-    // the timeline to the horizon, time a waiting program no longer has.
+    static constexpr uint64_t kCallsBetweenTicks = 12;
+    // Otherwise the machine catches up at every kCallsBetweenCatchUps-th
+    // call: on a real pace each catch-up runs the timeline to the horizon,
+    // time a waiting program no longer has.
     static constexpr uint64_t kCallsBetweenCatchUps = 32;
     // While the picture changes (and a window shows it), batches are at
     // most one display frame, so that it moves smoothly; kStillAfter after
@@ -155,6 +155,7 @@ private:
     void check_picture();
     void host_input();
     std::atomic<CardPace*> card_pace_for_input_{nullptr};
+    uint64_t calls_since_tick_ = 0;   // counted while a program handler holds vector 1Ch
     bool moving_ = false;
     uint64_t moved_at_ = 0;
     std::function<void()> picture_hook_;
