@@ -17,6 +17,18 @@ constexpr size_t kChunk = 1024;   // frames rendered at once
 // Below this the DC filter's output is taken as zero: a millionth of the
 // smallest step the frames can show.
 constexpr double kFadedOut = 1e-9;
+
+// A frame's value as std::lround gives it (half away from zero), limited
+// to 16 bits, without a call: beyond the limits the value is the limit
+// either way, and within them the part after the point is exact.
+int16_t to_sample(double v)
+{
+    const double x = std::clamp(v, -40000.0, 40000.0);
+    long whole = static_cast<long>(x);
+    const double rest = x - static_cast<double>(whole);
+    whole += (rest >= 0.5) - (rest <= -0.5);
+    return static_cast<int16_t>(std::clamp(whole, -32768l, 32767l));
+}
 }   // namespace
 
 SoundStream::SoundStream(Clock& clock, const TimerChip& timer, ParallelPort& lpt1, ParallelPort& lpt2,
@@ -125,13 +137,13 @@ void SoundStream::render_to(uint64_t at)
         left_.read(mix_.data(), n, channels);
         if (!joined_) right_.read(mix_.data() + 1, n, 2);
         for (int i = 0; i < channels * n; ++i) {
-            int c = i % channels;
+            const int c = channels == 2 ? i & 1 : 0;
             double x = mix_[i];
             double y = x - dc_in_[c] + pole * dc_out_[c];
             if (std::abs(y) < kFadedOut) y = 0.0;   // so that a held level ends in exact silence
             dc_in_[c] = x;
             dc_out_[c] = y;
-            frames_[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
+            frames_[i] = to_sample(y * 256.0);
         }
         if (joined_)
             for (int i = n - 1; i >= 0; --i) frames_[2 * i] = frames_[2 * i + 1] = frames_[i];
