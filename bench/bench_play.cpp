@@ -2,15 +2,15 @@
 // play_sample() of a 5 s, 440 Hz tone at the editor's playback rate, the
 // sound stream rendering into a sound card's ring that the benchmark
 // drains as a card would (every 20 ms of machine time).
-//   host_us_per_machine_second: host CPU time per second of machine time
-//     (the program thread's and the drain's: the scripted host runs the
-//     time at once, so the waits of a real pace are not in it; the real
-//     window's cost, wakeups included, is scripts/play-cost.sh's)
+//   program_us_per_machine_second: the program thread's CPU time in
+//     play_sample() per second of machine time (the scripted host runs
+//     the time at once, so the waits of a real pace are not in it; the
+//     real window's cost, wakeups included, is scripts/play-cost.sh's)
 //   ticks: timer ticks of the playback
 //   the label: FNV-1a of the frames that went out, the same whatever the
 //     machine's speed
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -24,16 +24,17 @@
 
 namespace {
 
-double cpu_seconds()
+double thread_cpu_seconds()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 std::vector<uint8_t> tone(BLOCK_SIZE, 128);
 int play_dac_mode = 5;
 bool played = false;
+double play_cpu = 0, play_machine = 0;
 
 void play_program()
 {
@@ -51,7 +52,10 @@ void play_program()
     lpt1 = 0x378;
     lpt2 = 0x278;
     gfx::init_graph();
+    const double c0 = thread_cpu_seconds(), m0 = the_machine().clock.now();
     play_sample();
+    play_cpu = thread_cpu_seconds() - c0;
+    play_machine = the_machine().clock.now() - m0;
     played = true;
     for (;;) mouse::status();
 }
@@ -59,7 +63,7 @@ void play_program()
 void BM_PlayMachineSecond(benchmark::State& state)
 {
     play_dac_mode = static_cast<int>(state.range(0));
-    double per_second_us = 0, ticks = 0;
+    double ticks = 0;
     uint32_t hash = 2166136261u;
     for (auto _ : state) {
         reset_state();
@@ -69,7 +73,7 @@ void BM_PlayMachineSecond(benchmark::State& state)
         host.machine().sound.attach(&ring);
         std::vector<int16_t> frames(2 * AudioRing::kCapacity);
         const uint64_t ticks0 = host.machine().ticks.ticks();
-        const double c0 = cpu_seconds(), t0 = host.now();
+        const double t0 = host.now();
         host.start(play_program);
         while (!played && host.now() - t0 < 10) {
             host.wait(0.02);
@@ -79,11 +83,10 @@ void BM_PlayMachineSecond(benchmark::State& state)
                 for (int b = 0; b < 2; ++b)
                     hash = (hash ^ static_cast<uint8_t>(static_cast<uint16_t>(frames[i]) >> (8 * b))) * 16777619u;
         }
-        per_second_us = 1e6 * (cpu_seconds() - c0) / (host.now() - t0);
         ticks = double(host.machine().ticks.ticks() - ticks0);
         host.machine().sound.attach(nullptr);
     }
-    state.counters["host_us_per_machine_second"] = per_second_us;
+    state.counters["program_us_per_machine_second"] = 1e6 * play_cpu / play_machine;
     state.counters["ticks"] = ticks;
     char label[32];
     std::snprintf(label, sizeof label, "sound %08x", hash);
