@@ -31,6 +31,7 @@ void Clock::use_pace(TimelinePace* pace)
         if (script()) return;
         pace->begin(cycles());
         pace_.store(pace, std::memory_order_release);
+        seen_horizon_.store(0, std::memory_order_relaxed);
     }
     cv_.notify_all();
 }
@@ -42,6 +43,7 @@ void Clock::pace_by_host()
         if (script()) return;
         host_.begin(cycles());
         pace_.store(&host_, std::memory_order_release);
+        seen_horizon_.store(0, std::memory_order_relaxed);
     }
     cv_.notify_all();
 }
@@ -76,6 +78,14 @@ void Clock::block_locked(std::unique_lock<std::mutex>& lock, uint64_t need, unsi
         cv_.wait(lock, woken);
     else
         cv_.wait_for(lock, std::chrono::duration<double>(std::max(wait, 0.0001)), woken);
+}
+
+bool Clock::within_horizon(uint64_t target)
+{
+    if (target <= seen_horizon_.load(std::memory_order_relaxed)) return true;
+    const uint64_t h = horizon();
+    seen_horizon_.store(h, std::memory_order_relaxed);
+    return target <= h;
 }
 
 uint64_t Clock::catch_up(uint64_t target)

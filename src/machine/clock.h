@@ -53,6 +53,10 @@ public:
     // let run first). Input does not end this wait.
     void wait_horizon(uint64_t cycles);
     uint64_t horizon() const { return pace_.load(std::memory_order_acquire)->horizon(); }
+    // True when the present may go as far as `target` now. The pace is
+    // asked only when `target` passes the horizon it gave last: a batch of
+    // ticks runs without a look at the host's clock for each.
+    bool within_horizon(uint64_t target);
 
     // ---- the machine's wiring (before the program runs, or on its thread)
     // The runner moves the machine from the present to `target` (never
@@ -64,6 +68,9 @@ public:
     void use_pace(TimelinePace* pace);
     void pace_by_host();
     Pace pace() const { return pace_.load(std::memory_order_acquire)->kind(); }
+    // The scripted host's virtual clock: pace() == Pace::script, without
+    // asking a real pace for its kind (which looks at the host's clock).
+    bool scripted() const { return script(); }
     // The batch of the pace in force, at most `limit` (0: no limit).
     void limit_batch(uint64_t limit) { batch_limit_.store(limit, std::memory_order_relaxed); }
     uint64_t batch() const;
@@ -97,6 +104,7 @@ private:
     std::atomic<TimelinePace*> pace_;
     std::atomic<uint64_t> present_{0};
     std::atomic<uint64_t> batch_limit_{0};
+    std::atomic<uint64_t> seen_horizon_{0};   // the horizon last given (0 after a change of pace)
     std::atomic<bool> powered_{true};
     mutable std::mutex mutex_;
     std::condition_variable cv_;          // the program thread waits here

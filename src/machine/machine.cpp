@@ -39,8 +39,7 @@ Machine::Machine(const MachineConfig& cfg)
     ticks.set_on_tick([this] { bios.tick(); });
     // While nothing changes on the screen and no program handler holds
     // the timer, a mouse poll on a real pace waits for input in one sleep.
-    mouse.set_rest_check(
-        [this] { return clock.pace() != Clock::Pace::script && !moving_ && picture_hook_ && !program_handler(); });
+    mouse.set_rest_check([this] { return !clock.scripted() && !moving_ && picture_hook_ && !program_handler(); });
     bios.set_peek_hook([this](uint16_t segment, uint16_t offset) -> uint8_t {
         uint8_t value = 0;
         return interrupts.peek(segment, offset, value) ? value : 0;
@@ -171,7 +170,13 @@ bool Machine::program_handler() const { return interrupts.get(0x1C).segment == I
 
 void Machine::on_picture_change(std::function<void()> hook) { picture_hook_ = std::move(hook); }
 
-void Machine::picture_taken() { picture_reported_.store(false, std::memory_order_release); }
+uint64_t Machine::picture_taken()
+{
+    picture_reported_.store(false, std::memory_order_seq_cst);
+    return graphics.version_drawn() + mouse.cursor_changes_made();
+}
+
+uint64_t Machine::picture_changes() const { return graphics.version() + mouse.cursor_changes(); }
 
 void Machine::set_title(const std::string& title)
 {
@@ -209,31 +214,41 @@ void Machine::check_picture()
         moving_ = true;
         clock.limit_batch(kFrameBatch);
     }
-    if (!picture_reported_.exchange(true, std::memory_order_acq_rel)) picture_hook_();
+    if (!picture_reported_.load(std::memory_order_acquire) &&
+        !picture_reported_.exchange(true, std::memory_order_acq_rel))
+        picture_hook_();
 }
 
 void Machine::program_call()
 {
     if (interrupts.in_interrupt()) return;
     if (picture_hook_) check_picture();
-    if (++program_calls % kCallsBetweenTicks == 0) sync();
+    ++program_calls;
+    if (program_handler()) {
+        if (++calls_since_tick_ < kCallsBetweenTicks) return;
+        calls_since_tick_ = 0;
+        sync();
+    } else if (program_calls % kCallsBetweenCatchUps == 0) {
+        sync();
+    }
 }
 
 void Machine::sync(bool may_wait)
 {
     clock.check_power();
-    const bool script = clock.pace() == Clock::Pace::script;
+    const bool script = clock.scripted();
     if (program_handler()) {
         if (!may_wait || !interrupts.enabled()) return;
         // On the old machine the program ran between every two ticks: a
         // handler that ends playback is seen, and removed, before the next.
         uint64_t want = std::max(ticks.next_due(), clock.cycles()) + 1;
-        if (clock.horizon() < want) {
+        if (!clock.within_horizon(want)) {
             clock.catch_up(want);
             clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
         }
+        // The sound is rendered as the timeline catches up (before any
+        // wait), not at every tick.
         ticks.run_until(want, 1);
-        sound.render_to(clock.cycles());
         return;
     }
     if (script) {

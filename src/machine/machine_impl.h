@@ -23,7 +23,8 @@
 //
 // Time advances at machine calls: every call the program makes through
 // machine.h goes through machine_call(), and every kCallsBetweenTicks-th
-// one catches the timeline up (sync()), so any machine call, a drawing
+// one (kCallsBetweenCatchUps-th while the program's handler does not hold
+// vector 1Ch) catches the timeline up (sync()), so any machine call, a drawing
 // call too, may run due ticks and the program's 1Ch handler before it
 // returns. the_machine() is the plain accessor for hosts and tests.
 #pragma once
@@ -83,7 +84,13 @@ public:
     // picture or the driver's cursor changed (once for any number of
     // changes until picture_taken()): the window need not look for changes.
     void on_picture_change(std::function<void()> hook);
-    void picture_taken();   // the host has looked: report the next change
+    // The host has looked: the next change is reported. Returns
+    // picture_changes() as it stands then, read under the locks the changes
+    // are made under, so that a change it does not count is reported.
+    uint64_t picture_taken();
+    // Rises with every change of the picture or of the driver's cursor (any
+    // thread; a plain look, for a host that looks again by itself).
+    uint64_t picture_changes() const;
     // The window's title as the program last set it (empty: never set).
     // The hook is called on the program thread after each change.
     void set_title(const std::string& title);
@@ -115,11 +122,20 @@ public:
     // Machine calls the program has made (not those of interrupt handlers);
     // program thread only.
     uint64_t program_calls = 0;
-    // The program's share of the machine between two ticks, in machine
-    // calls: more than the play loop needs to see the end of the sample
-    // and take its handler off vector 1Ch (a pass of the loop and the way
-    // out make about ten).
-    static constexpr uint64_t kCallsBetweenTicks = 32;
+    // The program's share of the machine between two ticks while its
+    // handler holds vector 1Ch, in machine calls: more than the play loop
+    // needs to see the end of the sample and stop the ticks (from a tick
+    // to the disable() before it takes its handler off, the rest of a pass
+    // of the loop and the way out make at most nine). No time passes in
+    // them: more would change nothing on the timeline, only cost the host.
+    // Half the 32 it once was, so that a tick finds the loop's pass of six
+    // calls at the same three points in turn, and the play marker, drawn
+    // and erased once a pass, shows in a third of them as it did.
+    static constexpr uint64_t kCallsBetweenTicks = 16;
+    // Otherwise the machine catches up at every kCallsBetweenCatchUps-th
+    // call: on a real pace each catch-up runs the timeline to the horizon,
+    // time a waiting program no longer has.
+    static constexpr uint64_t kCallsBetweenCatchUps = 32;
     // While the picture changes (and a window shows it), batches are at
     // most one display frame, so that it moves smoothly; kStillAfter after
     // its last change, the pace's own batch again.
@@ -127,7 +143,9 @@ public:
     static constexpr uint64_t kStillAfter = Clock::kHz / 2;
 
     // At each machine call of the program (machine_call()): every
-    // kCallsBetweenTicks calls, the machine catches up with its timeline.
+    // kCallsBetweenTicks calls while a program handler holds vector 1Ch,
+    // else every kCallsBetweenCatchUps, the machine catches up with its
+    // timeline.
     void program_call();
     // Catches up now: the ticks that are due (at most one while a program
     // handler holds vector 1Ch, so that the program runs between any two
@@ -140,6 +158,7 @@ private:
     void check_picture();
     void host_input();
     std::atomic<CardPace*> card_pace_for_input_{nullptr};
+    uint64_t calls_since_tick_ = 0;   // counted while a program handler holds vector 1Ch
     bool moving_ = false;
     uint64_t moved_at_ = 0;
     std::function<void()> picture_hook_;
@@ -158,7 +177,8 @@ private:
 Machine& the_machine();
 void switch_on(Machine* machine);
 // The machine for one call of the program (api_*.cpp): the call is
-// counted, and every Machine::kCallsBetweenTicks-th one catches the
-// timeline up, running the ticks due (the 1Ch handler among them).
+// counted, and every Machine::kCallsBetweenTicks-th one (or
+// kCallsBetweenCatchUps-th) catches the timeline up, running the ticks due
+// (the 1Ch handler among them).
 // Throws MachineHalt with no machine switched on.
 Machine& machine_call();

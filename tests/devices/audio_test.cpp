@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -113,6 +114,41 @@ TEST(StepResampler, StepsTooLateOrManyStillEndOnTheirLevel)
     EXPECT_EQ(r.level(), 7.0);
 }
 
+TEST(StepResampler, FourOrEightFramesAtATimeGiveTheSameFramesBitForBit)
+{
+    using Lanes = StepResampler::Lanes;
+    const Lanes widest = StepResampler::use_lanes(Lanes::eight);
+    if (widest == Lanes::one) GTEST_SKIP() << "the host has no vector unit for steps";
+    // Steps at every fraction of a frame, at the ends of the cutoffs and
+    // beyond, some partly in frames already read, over a ring that wraps.
+    auto frames = [](Lanes lanes) {
+        StepResampler::use_lanes(lanes);
+        StepResampler r(48000);
+        std::vector<float> out(9000);
+        int read = 0;
+        for (int i = 0; i < 400; ++i) {
+            const double cutoffs[] = {5966.0, 2000.0, 20000.0, 100.0, 30000.0, 2983.0};
+            const double at = i == 100 ? read - 20.5 : 300.0 + i * 19.37 + (i % 7) * 0.125;
+            r.step(at, double((i * 37) % 255) - 127.0, cutoffs[i % 6]);
+            if (i % 10 == 9) {
+                r.read(out.data() + read, 190);
+                read += 190;
+            }
+        }
+        r.read(out.data() + read, 9000 - read);
+        return out;
+    };
+    const std::vector<float> one = frames(Lanes::one);
+    EXPECT_NE(one[8000], 0.0f);
+    for (Lanes lanes : {Lanes::four, Lanes::eight}) {
+        if (lanes > widest) continue;
+        SCOPED_TRACE(lanes == Lanes::four ? "four" : "eight");
+        const std::vector<float> many = frames(lanes);
+        EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size() * sizeof(float)), 0);
+    }
+    StepResampler::use_lanes(widest);
+}
+
 TEST(AudioStream, NothingDrivenIsSilence)
 {
     Rig rig;
@@ -166,6 +202,71 @@ TEST(AudioStream, TonesComeOutWithoutTheImagesOfTheTickRate)
             EXPECT_LT(db(amplitude(s, 1, c.hz, from, to) / tone), -80);
         } else {
             EXPECT_NEAR(amplitude(s, 1, c.hz, from, to), tone, 1e-6 * tone);
+        }
+    }
+}
+
+namespace {
+// The latch on LPT1, tick by tick: a tone on both speakers, then (with
+// `parted`) a second tone on one of them, then both held at 128 until
+// tick `held_until`, then the first tone on both again; `mirrored` puts
+// the second tone on the left instead of the right.
+bool parted = false, mirrored = false;
+long held_until = 0;
+enum { kBoth = 2000, kApart = 6000, kEnd = 24000 };
+void latch_tones()
+{
+    const long i = n++;
+    const uint8_t one = tone_level(i), other = static_cast<uint8_t>(128 + (i * 7) % 90 - 45);
+    bus->out(0x37A, 0);
+    if (i >= kBoth && i < kApart && parted) {
+        bus->out(0x378, mirrored ? other : one);
+        bus->out(0x37A, 1);   // strobe: left
+        bus->out(0x378, mirrored ? one : other);
+        bus->out(0x37A, 3);   // auto-feed: right
+        return;
+    }
+    bus->out(0x378, i >= kApart && i < held_until ? 128 : one);
+    bus->out(0x37A, 3);   // both at once
+}
+}   // namespace
+
+TEST(AudioStream, EachSpeakerPlaysItsOwnLevelsWhetherTheOtherPlaysTheSameOrNot)
+{
+    // Held long enough for both to fade out and come to rest as one, and
+    // held only until their steps have risen, their filters still apart.
+    for (long held : {20000l, 7500l}) {
+        SCOPED_TRACE(held);
+        auto play = [held](bool apart, bool mirror) {
+            Rig rig;
+            bus = &rig.ports;
+            n = 0;
+            tone_hz = 440;
+            tone_rate = 1193182.0 / 100;
+            parted = apart;
+            mirrored = mirror;
+            held_until = held;
+            rig.program_timer(100);
+            rig.start_audio();
+            rig.interrupts.set(0x1C, latch_tones);
+            return rig.render(frames_for(kEnd));
+        };
+        const std::vector<int16_t> stereo = play(true, false), mono = play(false, false), mirror = play(true, true);
+        auto speaker = [](const std::vector<int16_t>& s, int c) {
+            std::vector<int16_t> out;
+            for (size_t i = c; i < s.size(); i += 2) out.push_back(s[i]);
+            return out;
+        };
+        // The left speaker's sound is its own levels' alone; the right
+        // one's is what the left would play with the right's levels.
+        EXPECT_EQ(speaker(stereo, 0), speaker(mono, 0));
+        EXPECT_EQ(speaker(stereo, 1), speaker(mirror, 0));
+        const size_t apart = static_cast<size_t>(frames_for(kApart)) - 100;
+        EXPECT_NE(stereo[2 * apart], stereo[2 * apart + 1]) << "two tones while apart";
+        const size_t again = static_cast<size_t>(frames_for(kEnd)) - 100;
+        EXPECT_NE(stereo[2 * again], 0);
+        if (held == 20000) {
+            EXPECT_EQ(stereo[2 * again], stereo[2 * again + 1]) << "one again after both came to rest";
         }
     }
 }

@@ -224,6 +224,25 @@ TEST_F(PlaybackTest, CaptureHoldsTheBytesOnTheDevicesChannels)
     }
 }
 
+TEST_F(PlaybackTest, ThePlayMarkerFlickersWhileTheSamplePlays)
+{
+    // The marker is drawn and erased over and over while the sample plays:
+    // on the screen at some moments of the playback and off it at others.
+    setup = {5, 12000};
+    ScriptHost host;
+    host.start(play_program);
+    int on = 0, looks = 0;
+    for (; looks < 60; ++looks) {
+        host.wait(0.0013);
+        bool marker = false;
+        for (int x = 0; x < 640; ++x) marker = marker || host.pixel(x, 272) != 0;
+        on += marker;
+    }
+    EXPECT_GT(on, 0);
+    EXPECT_LT(on, looks);
+    EXPECT_TRUE(host.wait_exit());
+}
+
 TEST_F(PlaybackTest, SlowTimerPlaysEverySecondByteInTheSameTime)
 {
     // 12,000 bytes one a tick at divisor 100, or every second one at divisor

@@ -63,6 +63,7 @@ void SoundBlaster::write(uint16_t port, uint8_t value)
             ++s_.levels_written;
         } else if (value == DIRECT_OUTPUT) {
             level_next_ = true;
+            return;   // a command byte: no level changes
         } else if (value == SPEAKER_ON) {
             s_.speaker = true;
         } else if (value == SPEAKER_OFF) {

@@ -17,6 +17,18 @@ constexpr size_t kChunk = 1024;   // frames rendered at once
 // Below this the DC filter's output is taken as zero: a millionth of the
 // smallest step the frames can show.
 constexpr double kFadedOut = 1e-9;
+
+// A frame's value as std::lround gives it (half away from zero), limited
+// to 16 bits, without a call: beyond the limits the value is the limit
+// either way, and within them the part after the point is exact.
+int16_t to_sample(double v)
+{
+    const double x = std::clamp(v, -40000.0, 40000.0);
+    long whole = static_cast<long>(x);
+    const double rest = x - static_cast<double>(whole);
+    whole += (rest >= 0.5) - (rest <= -0.5);
+    return static_cast<int16_t>(std::clamp(whole, -32768l, 32767l));
+}
 }   // namespace
 
 SoundStream::SoundStream(Clock& clock, const TimerChip& timer, ParallelPort& lpt1, ParallelPort& lpt2,
@@ -56,10 +68,33 @@ void SoundStream::level_written()
     level_ = routed.held;
     if (on_change_) on_change_(at, routed.held);
     if (!ring_) return;
-    render_to(at);
-    double frame = resampler_frame(at) + left_.reach();
-    left_.step(frame, routed.held.left - 128, cutoff_[0]);
-    right_.step(frame, routed.held.right - 128, cutoff_[1]);
+    // A step changes no frame before `at`, and the frames come out the same
+    // rendered now or later, except where a resampler comes to rest before
+    // `at` (at rest, a frame is its level, which the step changes): then
+    // they are rendered first. So they are while a tone plays.
+    const int64_t end = ring_frame_base_ + static_cast<int64_t>(frame_at_cycle(at));
+    if (left_.settles_at() <= end || (!joined_ && right_.settles_at() <= end)) render_to(at);
+    step(resampler_frame(at) + left_.reach(), routed.held);
+}
+
+void SoundStream::step(double frame, TickSample held)
+{
+    const double left = held.left - 128, right = held.right - 128;
+    if (joined_ && (left != right || cutoff_[0] != cutoff_[1])) {
+        // The channels part: the right one goes on from where the left
+        // one, which stood for both, has come.
+        right_ = left_;
+        dc_in_[1] = dc_in_[0];
+        dc_out_[1] = dc_out_[0];
+        joined_ = false;
+    } else if (!joined_ && left == right && cutoff_[0] == cutoff_[1] && left_.settled() && right_.settled() &&
+               left_.level() == right_.level() && left_.position() == right_.position() && dc_in_[0] == dc_in_[1] &&
+               dc_out_[0] == dc_out_[1]) {
+        // Both at rest on the same level: from here on they are one again.
+        joined_ = true;
+    }
+    left_.step(frame, left, cutoff_[0]);
+    if (!joined_) right_.step(frame, right, cutoff_[1]);
 }
 
 double SoundStream::resampler_frame(uint64_t at) const
@@ -91,33 +126,38 @@ void SoundStream::render_to(uint64_t at)
             const int skip = card > mine ? static_cast<int>(std::min<uint64_t>(card - mine, uint64_t(n))) : 0;
             std::fill(frames_.begin(), frames_.end(), int16_t{0});
             left_.skip(n);
-            right_.skip(n);
+            if (!joined_) right_.skip(n);
             ring_->skip(static_cast<uint64_t>(skip));
             ring_->push(frames_.data(), static_cast<size_t>(n - skip));
             ring_->mark_silent();
             continue;
         }
         ring_->sound_begins();
-        left_.read(mix_.data(), n, 2);
-        right_.read(mix_.data() + 1, n, 2);
-        for (int i = 0; i < 2 * n; ++i) {
-            int c = i & 1;
+        const int channels = joined_ ? 1 : 2;
+        left_.read(mix_.data(), n, channels);
+        if (!joined_) right_.read(mix_.data() + 1, n, 2);
+        for (int i = 0; i < channels * n; ++i) {
+            const int c = channels == 2 ? i & 1 : 0;
             double x = mix_[i];
             double y = x - dc_in_[c] + pole * dc_out_[c];
             if (std::abs(y) < kFadedOut) y = 0.0;   // so that a held level ends in exact silence
             dc_in_[c] = x;
             dc_out_[c] = y;
-            frames_[i] = static_cast<int16_t>(std::clamp(std::lround(y * 256.0), -32768l, 32767l));
+            frames_[i] = to_sample(y * 256.0);
         }
+        if (joined_)
+            for (int i = n - 1; i >= 0; --i) frames_[2 * i] = frames_[2 * i + 1] = frames_[i];
         ring_->push(frames_.data(), static_cast<size_t>(n));
     }
 }
 
 bool SoundStream::silent() const
 {
-    return left_.settled() && right_.settled() && dc_out_[0] == 0.0 && dc_out_[1] == 0.0 &&
+    const StepResampler& right = joined_ ? left_ : right_;
+    const int r = joined_ ? 0 : 1;
+    return left_.settled() && right.settled() && dc_out_[0] == 0.0 && dc_out_[r] == 0.0 &&
            dc_in_[0] == double(static_cast<float>(left_.level())) &&
-           dc_in_[1] == double(static_cast<float>(right_.level()));
+           dc_in_[r] == double(static_cast<float>(right.level()));
 }
 
 void SoundStream::attach(AudioRing* ring)
@@ -129,8 +169,6 @@ void SoundStream::attach(AudioRing* ring)
         // The stream starts from the level the devices hold now.
         OutputRouter::Output routed = router_.route(read_inputs(lpt1_, lpt2_, sound_blaster_), ring_cycle_base_);
         level_ = routed.held;
-        double frame = resampler_frame(ring_cycle_base_) + left_.reach();
-        left_.step(frame, routed.held.left - 128, cutoff_[0]);
-        right_.step(frame, routed.held.right - 128, cutoff_[1]);
+        step(resampler_frame(ring_cycle_base_) + left_.reach(), routed.held);
     }
 }

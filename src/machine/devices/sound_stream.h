@@ -58,6 +58,7 @@ public:
 private:
     void level_written() override;
     double resampler_frame(uint64_t at) const;
+    void step(double frame, TickSample held);   // both channels' resamplers
 
     Clock& clock_;
     const TimerChip& timer_;
@@ -72,6 +73,10 @@ private:
     uint64_t ring_cycle_base_ = 0;   // cycles at ring frame 0
     int64_t ring_frame_base_ = 0;    // resampler frame at ring frame 0
     StepResampler left_, right_;
+    // While every step so far has been the same on both channels (a mono
+    // device), left_ stands for both, with its DC filter, and right_ is
+    // left as it was: the frames are the same, for half the work.
+    bool joined_ = true;
     double dc_in_[2] = {0, 0}, dc_out_[2] = {0, 0};
     uint64_t last_update_[2] = {0, 0};   // cycles of each channel's latest level write
     double cutoff_[2] = {StepResampler::kMaxCutoff, StepResampler::kMaxCutoff};

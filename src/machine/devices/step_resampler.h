@@ -34,14 +34,22 @@ public:
     // True while no step is rising from position() on: every frame until
     // the next step() is level() exactly.
     bool settled() const { return pos_ >= settled_; }
+    // The first frame from which no step is still rising.
+    int64_t settles_at() const { return settled_; }
     // Emits nothing for `count` frames of a settled stream (their value is level()).
     void skip(int count);
+
+    // A step is added one frame at a time, or with the host's vector unit
+    // four (AVX2) or eight (AVX-512) at a time, the frames bit for bit the
+    // same; by default the widest the host has. Tests choose to compare;
+    // returns the way in use now (at most the widest the host has).
+    enum class Lanes { one, four, eight };
+    static Lanes use_lanes(Lanes wanted);
 
     int64_t position() const { return pos_; }
     double level() const { return level_; }   // the latest level set
 
 private:
-    double shape(double u) const;   // the step's rise, 0 at -kZeroCrossings to 1 at +kZeroCrossings
     void reserve_to(int64_t frame);
 
     int rate_;

@@ -41,7 +41,6 @@ void Graphics::reset_state()
 
 Graphics::DrawingState Graphics::drawing_state() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     return {color_,         fill_pattern_, fill_color_,     line_style_,      thickness_,  font_,  char_size_,
             mult_x_,        div_x_,        mult_y_,         div_y_,           write_mode_, cur_x_, cur_y_,
             viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, clip_};
@@ -49,7 +48,6 @@ Graphics::DrawingState Graphics::drawing_state() const
 
 void Graphics::set_drawing_state(const DrawingState& s)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     color_ = s.color;
     fill_pattern_ = s.fill_pattern;
     fill_color_ = s.fill_color;
@@ -68,11 +66,7 @@ void Graphics::set_drawing_state(const DrawingState& s)
     clip_ = s.clip;
 }
 
-void Graphics::drawing_defaults()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    reset_state();
-}
+void Graphics::drawing_defaults() { reset_state(); }
 
 // ------------------------------------------------------------- modes
 
@@ -95,7 +89,6 @@ int Graphics::init_graph()
 
 int Graphics::graph_result()
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     int r = result_;
     result_ = gfx::GR_OK;
     return r;
@@ -118,11 +111,7 @@ void Graphics::restore_crt_mode()
     on_ = false;
 }
 
-bool Graphics::graphics_on() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return on_;
-}
+bool Graphics::graphics_on() const { return on_; }
 
 void Graphics::clear_device()
 {
@@ -149,42 +138,30 @@ void Graphics::clear_device()
 
 // ------------------------------------------------------ drawing state
 
-void Graphics::set_color(int color)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    color_ = color & 15;
-}
+void Graphics::set_color(int color) { color_ = color & 15; }
 
-int Graphics::get_color() const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return color_;
-}
+int Graphics::get_color() const { return color_; }
 
 void Graphics::set_fill_style(int pattern, int color)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     fill_pattern_ = pattern;
     fill_color_ = color & 15;
 }
 
 void Graphics::set_line_style(int style, unsigned /*pattern*/, int thickness)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     line_style_ = style == gfx::DOTTED_LINE ? gfx::DOTTED_LINE : gfx::SOLID_LINE;
     thickness_ = thickness >= gfx::THICK_WIDTH ? gfx::THICK_WIDTH : gfx::NORM_WIDTH;
 }
 
 void Graphics::set_text_style(int font, int /*direction*/, int size)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     font_ = font == gfx::SMALL_FONT ? gfx::SMALL_FONT : gfx::DEFAULT_FONT;
     char_size_ = std::clamp(size, 0, 10);
 }
 
 void Graphics::set_user_char_size(int multx, int divx, int multy, int divy)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     // A zero or negative divisor would scale by nonsense: treat it as 1.
     mult_x_ = std::max(multx, 0);
     div_x_ = divx > 0 ? divx : 1;
@@ -192,11 +169,7 @@ void Graphics::set_user_char_size(int multx, int divx, int multy, int divy)
     div_y_ = divy > 0 ? divy : 1;
 }
 
-void Graphics::set_write_mode(int mode)
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    write_mode_ = mode == gfx::XOR_PUT ? gfx::XOR_PUT : gfx::COPY_PUT;
-}
+void Graphics::set_write_mode(int mode) { write_mode_ = mode == gfx::XOR_PUT ? gfx::XOR_PUT : gfx::COPY_PUT; }
 
 int Graphics::get_max_x() const { return WIDTH - 1; }
 
@@ -204,7 +177,6 @@ int Graphics::get_max_y() const { return rows_ - 1; }
 
 void Graphics::set_viewport(int left, int top, int right, int bottom, int clip)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     // A viewport that does not lie on the screen is refused; the old one stays.
     if (left < 0 || top < 0 || left > right || top > bottom || right > WIDTH - 1 || bottom > rows_ - 1) return;
     viewport_ = {left, top, right, bottom};
@@ -216,7 +188,6 @@ void Graphics::set_viewport(int left, int top, int right, int bottom, int clip)
 
 int Graphics::get_pixel(int x, int y) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     long long sx = static_cast<long long>(x) + viewport_.left;
     long long sy = static_cast<long long>(y) + viewport_.top;
     if (sx < 0 || sy < 0 || sx >= WIDTH || sy >= rows_) return 0;
@@ -235,7 +206,11 @@ void Graphics::put_pixel(int x, int y, int color)
 
 // ----------------------------------------------------------- for hosts
 
-uint64_t Graphics::version() const { return version_.load(std::memory_order_acquire); }
+uint64_t Graphics::version_drawn() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return version_.load(std::memory_order_acquire);
+}
 
 void Graphics::snapshot(uint8_t* out) const
 {

@@ -31,9 +31,12 @@
 // viewport's clip (pixels off the screen read as 0); put_image is
 // clipped like all drawing.
 //
-// Every public operation locks one mutex: the program thread draws while a
-// host thread copies the screen. The adapter notes, row by row, the columns
-// it has drawn into, so that a window copies and compares only those.
+// The program thread draws while a host thread copies the screen: every
+// operation that draws, and every one for hosts, locks one mutex. The
+// drawing state, and reading the screen back, are the program thread's
+// alone (only it writes the screen) and take no lock. The adapter notes,
+// row by row, the columns it has drawn into, so that a window copies and
+// compares only those.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -90,7 +93,13 @@ public:
     void put_pixel(int x, int y, int color);
 
     // ------------------------------------------------------ for hosts
-    uint64_t version() const;            // raised whenever the picture changes
+    uint64_t version() const
+    {
+        return version_.load(std::memory_order_acquire);
+    }   // raised whenever the picture changes
+    // The same, read under the drawing lock: a drawing operation that this
+    // read does not count begins after it.
+    uint64_t version_drawn() const;
     void snapshot(uint8_t* out) const;   // WIDTH * HEIGHT indices, row by row
     uint8_t pixel(int x, int y) const;   // screen coordinates; 0 off the screen
     // The columns of one row drawn into; left > right: none.

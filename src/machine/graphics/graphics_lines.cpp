@@ -172,7 +172,6 @@ bool Graphics::straight_xor(int x1, int y1, int x2, int y2)
 
 void Graphics::move_to(int x, int y)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     cur_x_ = x;
     cur_y_ = y;
 }

@@ -53,15 +53,10 @@ int Graphics::text_width_unlocked(const char* text) const
     return width;
 }
 
-int Graphics::text_width(const char* text) const
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return text_width_unlocked(text);
-}
+int Graphics::text_width(const char* text) const { return text_width_unlocked(text); }
 
 int Graphics::text_height(const char* /*text*/) const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (font_ == gfx::SMALL_FONT) return round_px(STROKED_CELL * stroked_scale_y());
     return bitmap_font::HEIGHT * bitmap_scale();
 }

@@ -212,7 +212,11 @@ Mouse::Cursor Mouse::cursor() const
     return {present_ && cursor_level_ == 0, r.x, r.y};
 }
 
-uint64_t Mouse::cursor_changes() const { return cursor_changes_.load(std::memory_order_acquire); }
+uint64_t Mouse::cursor_changes_made() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cursor_changes_.load(std::memory_order_acquire);
+}
 
 Mouse::DriverState Mouse::driver_state() const
 {

@@ -59,7 +59,11 @@ public:
         int x, y;
     };
     Cursor cursor() const;
-    uint64_t cursor_changes() const;   // rises whenever cursor() may differ
+    // Rises whenever cursor() may differ.
+    uint64_t cursor_changes() const { return cursor_changes_.load(std::memory_order_acquire); }
+    // The same, read under the driver's lock: a change that this read does
+    // not count is made after it.
+    uint64_t cursor_changes_made() const;
 
     // The ranges and the position, set aside while the machine runs a
     // routine of the program and put back after it (the pointer placed

@@ -70,8 +70,14 @@ struct Window {
     WindowPicture picture;
     Uint32 interval = 16;
     Uint32 last_present = 0;
-    bool look = true;      // the picture may have changed since the last look
-    bool redraw = false;   // the window needs the shown frame again (exposed, resized)
+    bool look = true;   // the picture may have changed since the last look
+    // After a frame the window looks again at the next refresh by itself,
+    // for as long as the picture keeps changing, and asks the program to
+    // report a change only once it has come to rest: a moving picture
+    // costs one wakeup a frame and no report from the program.
+    bool watching = false;
+    uint64_t shown_changes = 0;   // Machine::picture_changes() at the last frame
+    bool redraw = false;          // the window needs the shown frame again (exposed, resized)
     int buttons = 0;
 };
 
@@ -213,10 +219,22 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
         w.redraw = false;
         w.picture.redraw();
     }
+    if (w.watching && !w.look) {
+        // A refresh after a frame: the next one if the picture moved on,
+        // else a report of the next change, and a look at what came in
+        // before the report was asked for.
+        if (machine.picture_changes() != w.shown_changes) {
+            w.look = true;
+        } else {
+            w.watching = false;
+            if (machine.picture_taken() != w.shown_changes) w.look = true;
+        }
+    }
     if (w.look) {
         w.look = false;
+        w.watching = true;
         w.last_present = SDL_GetTicks();
-        machine.picture_taken();   // a change from here on is reported again
+        w.shown_changes = machine.picture_changes();
         int cx = 0, cy = 0;
         const bool cursor = machine.driver_cursor(cx, cy);
         const bool graphics = machine.screen_changes(copy.indices.data(), copy.drawn.data());
@@ -302,17 +320,19 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     });
 
     // The window sleeps until something happens: input, a change the
-    // program reports (picture_event), the program's end. A change is shown
-    // at most once per display refresh.
+    // program reports (picture_event), the program's end, or, while the
+    // picture moves, the next display refresh. A change is shown at most
+    // once per refresh.
     ScreenCopy copy;
     bool running = true;
     while (running) {
         SDL_Event e;
         bool got;
+        const bool due = w.look || w.watching;
         const Uint32 since = SDL_GetTicks() - w.last_present;
-        if (w.look && since < w.interval)
+        if (due && since < w.interval)
             got = SDL_WaitEventTimeout(&e, static_cast<int>(w.interval - since)) != 0;
-        else if (w.look || w.redraw)
+        else if (due || w.redraw)
             got = SDL_PollEvent(&e) != 0;
         else
             got = SDL_WaitEvent(&e) != 0;
@@ -331,7 +351,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 translate(e, machine, w);
         }
         follow_warp(warp, w);
-        if (w.look && SDL_GetTicks() - w.last_present < w.interval) continue;   // at the next refresh
+        if ((w.look || w.watching) && SDL_GetTicks() - w.last_present < w.interval) continue;   // at the next refresh
         present_when_changed(machine, w, copy);
     }
     cpu.join();
