@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -92,7 +93,14 @@ TEST_P(CardThreads, TheThreadsItsDriverStartsRunAtThePriorityItReports)
     SdlAudio card(ring);
     std::vector<pid_t> before = threads();
     ASSERT_TRUE(card.open()) << card.error();
+    unsigned starts = 0;
     for (const char* when : {"at the first start", "at a start after a rest"}) {
+        // The driver's threads are raised at the first callback after a
+        // start, once they have set priorities of their own.
+        ++starts;
+        for (int i = 0; i < 1000 && card.raised_starts() < starts; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(card.raised_starts(), starts) << when << ": no callback came";
         const std::vector<pid_t> started = started_since(before);
         ASSERT_FALSE(started.empty()) << when << ": the disk driver starts a thread of its own";
         for (const pid_t tid : started) EXPECT_EQ(how_it_runs(tid), expected) << when << ", thread " << tid;

@@ -68,8 +68,11 @@ void SdlAudio::fill(void* user, uint8_t* stream, int len)
     if (first) {
         first = false;
         name_this_thread(kCardThread);
-        self->priority_.store(raise_thread(gettid()), std::memory_order_release);
     }
+    // The first block after a start: the driver's threads have set their
+    // own priorities by now (SDL's audio thread sets one as it starts), so
+    // that ours is the one that holds.
+    if (self->raise_pending_.exchange(false, std::memory_order_acquire)) self->raise_driver_threads();
     self->ring_.pull(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
@@ -127,14 +130,26 @@ bool SdlAudio::start()
         return false;
     }
     // The threads the driver started for the device (the machine's own
-    // threads all exist by now), raised before it plays.
+    // threads all exist by now), raised at the first callback.
     const std::vector<pid_t> after = threads();
-    std::vector<pid_t> started;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(started));
+    driver_threads_.clear();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(driver_threads_));
+    driver_raised_.store(0, std::memory_order_relaxed);
+    driver_real_time_.store(0, std::memory_order_relaxed);
+    driver_priority_.store("-", std::memory_order_relaxed);
+    raise_pending_.store(true, std::memory_order_release);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::raise_driver_threads()
+{
+    const pid_t me = gettid();
     int raised = 0, real_time = 0;
     const char* granted = "-";
-    for (const pid_t tid : started) {
+    for (const pid_t tid : driver_threads_) {
         const char* got = raise_thread(tid);
+        if (tid == me) priority_.store(got, std::memory_order_release);
         if (got == kTheSystems) {
             ++real_time;
         } else {
@@ -142,11 +157,13 @@ bool SdlAudio::start()
             granted = got;
         }
     }
+    // A callback on a thread of its own that the driver did not start now.
+    if (std::find(driver_threads_.begin(), driver_threads_.end(), me) == driver_threads_.end())
+        priority_.store(raise_thread(me), std::memory_order_release);
     driver_raised_.store(raised, std::memory_order_relaxed);
     driver_real_time_.store(real_time, std::memory_order_relaxed);
     driver_priority_.store(granted, std::memory_order_release);
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    raised_starts_.fetch_add(1, std::memory_order_release);
 }
 
 void SdlAudio::stop()

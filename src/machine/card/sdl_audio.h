@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "machine/pace/sound_card.h"
 
@@ -34,9 +37,12 @@ public:
     // before the first callback), and the threads its driver started at the
     // last start().
     std::string thread_priority() const;
+    // Starts whose first callback has raised the driver's threads.
+    unsigned raised_starts() const { return raised_starts_.load(std::memory_order_acquire); }
 
 private:
     static void fill(void* user, uint8_t* stream, int len);
+    void raise_driver_threads();   // the callback's thread, first block after a start
 
     AudioRing& ring_;
     uint32_t device_ = 0;
@@ -47,4 +53,8 @@ private:
     std::atomic<int> driver_raised_{0};
     std::atomic<int> driver_real_time_{0};
     std::atomic<const char*> driver_priority_{"-"};
+    // Written by start() before the device plays, read by the first callback.
+    std::vector<pid_t> driver_threads_;
+    std::atomic<bool> raise_pending_{false};
+    std::atomic<unsigned> raised_starts_{0};
 };
