@@ -188,6 +188,8 @@ void Graphics::set_viewport(int left, int top, int right, int bottom, int clip)
 
 int Graphics::get_pixel(int x, int y) const
 {
+    std::lock_guard<std::mutex> lock(mutex_);
+    put_held();
     long long sx = static_cast<long long>(x) + viewport_.left;
     long long sy = static_cast<long long>(y) + viewport_.top;
     if (sx < 0 || sy < 0 || sx >= WIDTH || sy >= rows_) return 0;
@@ -215,12 +217,14 @@ uint64_t Graphics::version_drawn() const
 void Graphics::snapshot(uint8_t* out) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    put_held();
     std::memcpy(out, screen_.data(), screen_.size());
 }
 
 bool Graphics::take_changes(uint8_t* copy, Span* rows)
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    put_held();
     for (int y = 0; y < HEIGHT; ++y) {
         Span& s = drawn_[static_cast<std::size_t>(y)];
         rows[y] = s;
@@ -236,6 +240,7 @@ bool Graphics::take_changes(uint8_t* copy, Span* rows)
 uint8_t Graphics::pixel(int x, int y) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
+    put_held();
     if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return 0;
     return screen_[static_cast<std::size_t>(y) * WIDTH + x];
 }

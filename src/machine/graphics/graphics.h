@@ -32,11 +32,17 @@
 // clipped like all drawing.
 //
 // The program thread draws while a host thread copies the screen: every
-// operation that draws, and every one for hosts, locks one mutex. The
-// drawing state, and reading the screen back, are the program thread's
-// alone (only it writes the screen) and take no lock. The adapter notes,
-// row by row, the columns it has drawn into, so that a window copies and
-// compares only those.
+// operation that draws or reads the screen locks one mutex. The drawing
+// state is the program thread's alone and takes no lock. The adapter
+// notes, row by row, the columns it has drawn into, so that a window
+// copies and compares only those.
+//
+// A thin straight line in exclusive-or mode is held back until the next
+// operation that draws or reads the screen: the same line drawn again at
+// once (the play marker, drawn and erased thousands of times a second)
+// undoes it, and neither touches a pixel. Whoever looks sees the screen
+// as if every line had been drawn as it came; each still raises the
+// version.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -136,7 +142,9 @@ private:
     struct Rect {
         int left, top, right, bottom;   // both corners included
     };
-    // Locks for a drawing operation and raises the version when it changed a pixel.
+    // Locks for a drawing operation (the line held back put on the screen
+    // first, unless `keep_held`) and raises the version when it changed a
+    // pixel.
     class Drawing;
 
     void reset_state();
@@ -149,12 +157,13 @@ private:
     // A thin solid vertical line in copy mode, in screen coordinates.
     inline void copy_column(long long x, long long y1, long long y2, int color, const Rect& area);
     // Row y was drawn into from `left` to `right` (on the screen).
-    inline void drawn(int y, int left, int right);
+    inline void drawn(int y, int left, int right) const;
     void drawn_all();
     // A thin solid horizontal or vertical line in exclusive-or mode, in
     // screen coordinates: each pixel inverted once, with no batch.
     void invert_straight(long long x1, long long y1, long long x2, long long y2, int color, const Rect& area);
     bool straight_xor(int x1, int y1, int x2, int y2);   // viewport coordinates, current style
+    void put_held() const;                               // the line held back onto the screen (locked)
     void flush_xor();
     void stroke(long long x1, long long y1, long long x2, long long y2, int color, uint16_t pattern, int thickness,
                 const Rect& area);
@@ -171,10 +180,16 @@ private:
     mutable std::mutex mutex_;
     std::atomic<uint64_t> version_{0};
     bool dirty_ = false;
+    // The straight exclusive-or line held back: its pixels, in screen
+    // coordinates, and its colour (0: none). A reader of the screen puts it
+    // there first, which changes nothing a reader can see: hence mutable,
+    // with the screen and its notes of what was drawn.
+    mutable Rect held_{0, 0, -1, -1};
+    mutable uint8_t held_color_ = 0;
     bool xor_pending_ = false;   // plot() collects into xor_batch_
     std::vector<uint32_t> xor_batch_;
-    std::vector<uint8_t> screen_;
-    std::vector<Span> drawn_;   // per row, since the last take_changes()
+    mutable std::vector<uint8_t> screen_;
+    mutable std::vector<Span> drawn_;   // per row, since the last take_changes()
     // flood_fill's visited pixels: those stamped with the current fill's number.
     std::vector<uint32_t> fill_seen_;
     uint32_t fill_stamp_ = 0;

@@ -8,7 +8,10 @@
 
 class Graphics::Drawing {
 public:
-    explicit Drawing(Graphics& g) : g_(g), lock_(g.mutex_) {}
+    explicit Drawing(Graphics& g, bool keep_held = false) : g_(g), lock_(g.mutex_)
+    {
+        if (!keep_held) g_.put_held();
+    }
     ~Drawing()
     {
         if (g_.dirty_) {
@@ -26,7 +29,7 @@ private:
     std::lock_guard<std::mutex> lock_;
 };
 
-inline void Graphics::drawn(int y, int left, int right)
+inline void Graphics::drawn(int y, int left, int right) const
 {
     Span& s = drawn_[static_cast<std::size_t>(y)];
     s.left = static_cast<int16_t>(std::min<int>(s.left, left));

@@ -23,6 +23,8 @@ unsigned Graphics::image_size(int left, int top, int right, int bottom) const
 
 void Graphics::get_image(int left, int top, int right, int bottom, void* bitmap) const
 {
+    std::lock_guard<std::mutex> lock(mutex_);
+    put_held();
     const long long w = side(left, right), h = side(top, bottom);
     if (!bitmap || w > MAX_SIDE || h > MAX_SIDE) return;
     uint8_t* out = static_cast<uint8_t*>(bitmap);

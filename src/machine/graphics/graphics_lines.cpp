@@ -142,8 +142,9 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2)
 }
 
 // In exclusive-or mode a straight line meets no pixel twice: each is
-// inverted as it comes, with no batch to collect and sort (the play
-// marker is drawn and erased so, thousands of times a second).
+// inverted as it comes, with no batch to collect and sort. It is held
+// back (see the header): the same line again undoes it, another puts it
+// on the screen first.
 void Graphics::invert_straight(long long x1, long long y1, long long x2, long long y2, int color, const Rect& area)
 {
     const uint8_t c = static_cast<uint8_t>(color & 15);
@@ -152,12 +153,28 @@ void Graphics::invert_straight(long long x1, long long y1, long long x2, long lo
     const long long top = std::max(std::min(y1, y2), static_cast<long long>(area.top));
     const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(area.bottom));
     if (c == 0 || left > right || top > bottom) return;
-    for (long long y = top; y <= bottom; ++y) {
-        uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
-        for (long long x = left; x <= right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ c);
-        drawn(static_cast<int>(y), static_cast<int>(left), static_cast<int>(right));
-    }
     dirty_ = true;
+    const Rect line{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
+    if (held_color_ == c && held_.left == line.left && held_.top == line.top && held_.right == line.right &&
+        held_.bottom == line.bottom) {
+        held_color_ = 0;   // drawn twice: nothing
+        return;
+    }
+    put_held();
+    held_ = line;
+    held_color_ = c;
+}
+
+void Graphics::put_held() const
+{
+    if (held_color_ == 0) return;
+    const uint8_t c = held_color_;
+    held_color_ = 0;
+    for (int y = held_.top; y <= held_.bottom; ++y) {
+        uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
+        for (int x = held_.left; x <= held_.right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ c);
+        drawn(y, held_.left, held_.right);
+    }
 }
 
 // A thin solid line along an axis in exclusive-or mode, else the general stroke.
@@ -178,13 +195,15 @@ void Graphics::move_to(int x, int y)
 
 void Graphics::line_to(int x, int y)
 {
-    Drawing d(*this);
+    Drawing d(*this, true);
     if (x == cur_x_ && write_mode_ == gfx::COPY_PUT && line_style_ == gfx::SOLID_LINE &&
         thickness_ < gfx::THICK_WIDTH) {
         // The whole-sample scope draws thousands of these a column at a time.
+        put_held();
         const long long ox = viewport_.left, oy = viewport_.top;
         copy_column(x + ox, cur_y_ + oy, y + oy, color_, clip_rect());
     } else if (!straight_xor(cur_x_, cur_y_, x, y)) {
+        put_held();
         xor_pending_ = write_mode_ == gfx::XOR_PUT;
         draw_line(cur_x_, cur_y_, x, y);
         if (xor_pending_) flush_xor();
@@ -195,8 +214,9 @@ void Graphics::line_to(int x, int y)
 
 void Graphics::line(int x1, int y1, int x2, int y2)
 {
-    Drawing d(*this);
+    Drawing d(*this, true);
     if (straight_xor(x1, y1, x2, y2)) return;
+    put_held();
     xor_pending_ = write_mode_ == gfx::XOR_PUT;
     draw_line(x1, y1, x2, y2);
     if (xor_pending_) flush_xor();
