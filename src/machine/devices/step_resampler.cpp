@@ -230,9 +230,14 @@ void StepResampler::step(double at, double level, double cutoff_hz)
     double delta = level - level_;
     level_ = level;
     if (delta == 0) return;
-    double cutoff = std::clamp(cutoff_hz, kMinCutoff, kMaxCutoff);
-    double scale = 2 * cutoff / rate_;      // zero crossings per frame
-    double half = kZeroCrossings / scale;   // frames on each side
+    if (cutoff_hz != cutoff_) {
+        // A new cutoff (a tone's steps mostly keep theirs).
+        cutoff_ = cutoff_hz;
+        const double cutoff = std::clamp(cutoff_hz, kMinCutoff, kMaxCutoff);
+        scale_ = 2 * cutoff / rate_;       // zero crossings per frame
+        half_ = kZeroCrossings / scale_;   // frames on each side
+    }
+    const double scale = scale_, half = half_;
     int64_t first = static_cast<int64_t>(std::floor(at - half)) + 1;
     int64_t last = static_cast<int64_t>(std::ceil(at + half));
     reserve_to(last);

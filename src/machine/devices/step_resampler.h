@@ -59,4 +59,5 @@ private:
     int64_t settled_ = 0;   // from this frame on, no step is still rising
     double acc_ = 0;        // output at the last frame read
     double level_ = 0;
+    double cutoff_ = -1, scale_ = 0, half_ = 0;   // the last step's cutoff as given, and what follows from it
 };
