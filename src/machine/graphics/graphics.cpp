@@ -217,14 +217,13 @@ uint64_t Graphics::version_drawn() const
 void Graphics::snapshot(uint8_t* out) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    put_held();
     std::memcpy(out, screen_.data(), screen_.size());
+    add_held(out, nullptr);
 }
 
 bool Graphics::take_changes(uint8_t* copy, Span* rows)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    put_held();
     for (int y = 0; y < HEIGHT; ++y) {
         Span& s = drawn_[static_cast<std::size_t>(y)];
         rows[y] = s;
@@ -234,15 +233,18 @@ bool Graphics::take_changes(uint8_t* copy, Span* rows)
         }
         s = Span{WIDTH, -1};
     }
+    add_held(copy, rows);
     return on_;
 }
 
 uint8_t Graphics::pixel(int x, int y) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    put_held();
     if (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) return 0;
-    return screen_[static_cast<std::size_t>(y) * WIDTH + x];
+    const uint8_t v = screen_[static_cast<std::size_t>(y) * WIDTH + x];
+    const HeldLine h = held_line(held_.load(std::memory_order_acquire));
+    const bool on_held = h.color != 0 && x >= h.left && x <= h.right && y >= h.top && y <= h.bottom;
+    return on_held ? static_cast<uint8_t>(v ^ h.color) : v;
 }
 
 // ------------------------------------------------------------ pixel core

@@ -38,11 +38,11 @@
 // copies and compares only those.
 //
 // A thin straight line in exclusive-or mode is held back until the next
-// operation that draws or reads the screen: the same line drawn again at
-// once (the play marker, drawn and erased thousands of times a second)
-// undoes it, and neither touches a pixel. Whoever looks sees the screen
-// as if every line had been drawn as it came; each still raises the
-// version.
+// operation that draws: the same line drawn again at once (the play
+// marker, drawn and erased thousands of times a second) undoes it, and
+// neither touches a pixel nor takes the lock. Whoever reads the screen
+// sees it as if every line had been drawn as it came (a host's copy has
+// the held line in it); each still raises the version.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -143,8 +143,7 @@ private:
         int left, top, right, bottom;   // both corners included
     };
     // Locks for a drawing operation (the line held back put on the screen
-    // first, unless `keep_held`) and raises the version when it changed a
-    // pixel.
+    // first) and raises the version when it changed a pixel.
     class Drawing;
 
     void reset_state();
@@ -164,6 +163,12 @@ private:
     void invert_straight(long long x1, long long y1, long long x2, long long y2, int color, const Rect& area);
     bool straight_xor(int x1, int y1, int x2, int y2);   // viewport coordinates, current style
     void put_held() const;                               // the line held back onto the screen (locked)
+    // The line held back into a host's copy of the screen (WIDTH x HEIGHT;
+    // locked). With `rows`, the window's spans of what changed, they and
+    // the notes of what was drawn take its rows in, so that the next copy
+    // looks at them again.
+    void add_held(uint8_t* copy, Span* rows) const;
+    void raise_version() { version_.store(version_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
     void flush_xor();
     void stroke(long long x1, long long y1, long long x2, long long y2, int color, uint16_t pattern, int thickness,
                 const Rect& area);
@@ -180,12 +185,13 @@ private:
     mutable std::mutex mutex_;
     std::atomic<uint64_t> version_{0};
     bool dirty_ = false;
-    // The straight exclusive-or line held back: its pixels, in screen
-    // coordinates, and its colour (0: none). A reader of the screen puts it
-    // there first, which changes nothing a reader can see: hence mutable,
-    // with the screen and its notes of what was drawn.
-    mutable Rect held_{0, 0, -1, -1};
-    mutable uint8_t held_color_ = 0;
+    // The straight exclusive-or line held back, in one word so that the
+    // program holds one back or undoes it without the lock while a host
+    // reads it: its colour (bits 0-3, 0 for none), left, right, top and
+    // bottom on the screen (12 bits each from bit 4). The program's own
+    // reads put it on the screen first (hence mutable, with the screen and
+    // its notes of what was drawn): that changes nothing they see.
+    mutable std::atomic<uint64_t> held_{0};
     bool xor_pending_ = false;   // plot() collects into xor_batch_
     std::vector<uint32_t> xor_batch_;
     mutable std::vector<uint8_t> screen_;

@@ -8,10 +8,7 @@
 
 class Graphics::Drawing {
 public:
-    explicit Drawing(Graphics& g, bool keep_held = false) : g_(g), lock_(g.mutex_)
-    {
-        if (!keep_held) g_.put_held();
-    }
+    explicit Drawing(Graphics& g) : g_(g), lock_(g.mutex_) { g_.put_held(); }
     ~Drawing()
     {
         if (g_.dirty_) {
@@ -28,6 +25,21 @@ private:
     Graphics& g_;
     std::lock_guard<std::mutex> lock_;
 };
+
+// The line held back (Graphics::held_) as one word and back.
+struct HeldLine {
+    int left, top, right, bottom;
+    uint8_t color;   // 0: none
+};
+inline uint64_t held_word(int left, int top, int right, int bottom, uint8_t color)
+{
+    return uint64_t(color) | uint64_t(left) << 4 | uint64_t(right) << 16 | uint64_t(top) << 28 | uint64_t(bottom) << 40;
+}
+inline HeldLine held_line(uint64_t word)
+{
+    auto field = [word](int at) { return static_cast<int>((word >> at) & 0xFFF); };
+    return {field(4), field(28), field(16), field(40), static_cast<uint8_t>(word & 15)};
+}
 
 inline void Graphics::drawn(int y, int left, int right) const
 {

@@ -153,31 +153,53 @@ void Graphics::invert_straight(long long x1, long long y1, long long x2, long lo
     const long long top = std::max(std::min(y1, y2), static_cast<long long>(area.top));
     const long long bottom = std::min(std::max(y1, y2), static_cast<long long>(area.bottom));
     if (c == 0 || left > right || top > bottom) return;
-    dirty_ = true;
-    const Rect line{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
-    if (held_color_ == c && held_.left == line.left && held_.top == line.top && held_.right == line.right &&
-        held_.bottom == line.bottom) {
-        held_color_ = 0;   // drawn twice: nothing
-        return;
+    const uint64_t line =
+        held_word(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), c);
+    const uint64_t held = held_.load(std::memory_order_relaxed);   // only this thread changes it
+    if (held == line) {
+        held_.store(0, std::memory_order_release);   // drawn twice: nothing
+    } else if (held == 0) {
+        held_.store(line, std::memory_order_release);
+    } else {
+        std::lock_guard<std::mutex> lock(mutex_);
+        put_held();
+        held_.store(line, std::memory_order_release);
     }
-    put_held();
-    held_ = line;
-    held_color_ = c;
+    raise_version();
 }
 
 void Graphics::put_held() const
 {
-    if (held_color_ == 0) return;
-    const uint8_t c = held_color_;
-    held_color_ = 0;
-    for (int y = held_.top; y <= held_.bottom; ++y) {
+    const uint64_t word = held_.load(std::memory_order_relaxed);
+    if (word == 0) return;
+    const HeldLine h = held_line(word);
+    for (int y = h.top; y <= h.bottom; ++y) {
         uint8_t* row = screen_.data() + static_cast<std::size_t>(y) * WIDTH;
-        for (int x = held_.left; x <= held_.right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ c);
-        drawn(y, held_.left, held_.right);
+        for (int x = h.left; x <= h.right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ h.color);
+        drawn(y, h.left, h.right);
+    }
+    held_.store(0, std::memory_order_release);
+}
+
+void Graphics::add_held(uint8_t* copy, Span* rows) const
+{
+    const uint64_t word = held_.load(std::memory_order_acquire);
+    if (word == 0) return;
+    const HeldLine h = held_line(word);
+    for (int y = h.top; y <= h.bottom; ++y) {
+        uint8_t* row = copy + static_cast<std::size_t>(y) * WIDTH;
+        for (int x = h.left; x <= h.right; ++x) row[x] = static_cast<uint8_t>(row[x] ^ h.color);
+        if (rows) {
+            Span& r = rows[y];
+            r.left = static_cast<int16_t>(std::min<int>(r.left, h.left));
+            r.right = static_cast<int16_t>(std::max<int>(r.right, h.right));
+            drawn(y, h.left, h.right);
+        }
     }
 }
 
-// A thin solid line along an axis in exclusive-or mode, else the general stroke.
+// A thin solid line along an axis in exclusive-or mode (held back, with no
+// lock), else the general stroke.
 bool Graphics::straight_xor(int x1, int y1, int x2, int y2)
 {
     if (write_mode_ != gfx::XOR_PUT || line_style_ != gfx::SOLID_LINE || thickness_ >= gfx::THICK_WIDTH) return false;
@@ -195,28 +217,28 @@ void Graphics::move_to(int x, int y)
 
 void Graphics::line_to(int x, int y)
 {
-    Drawing d(*this, true);
-    if (x == cur_x_ && write_mode_ == gfx::COPY_PUT && line_style_ == gfx::SOLID_LINE &&
-        thickness_ < gfx::THICK_WIDTH) {
-        // The whole-sample scope draws thousands of these a column at a time.
-        put_held();
-        const long long ox = viewport_.left, oy = viewport_.top;
-        copy_column(x + ox, cur_y_ + oy, y + oy, color_, clip_rect());
-    } else if (!straight_xor(cur_x_, cur_y_, x, y)) {
-        put_held();
-        xor_pending_ = write_mode_ == gfx::XOR_PUT;
-        draw_line(cur_x_, cur_y_, x, y);
-        if (xor_pending_) flush_xor();
-    }
+    const int x1 = cur_x_, y1 = cur_y_;
     cur_x_ = x;
     cur_y_ = y;
+    if (x != x1 || write_mode_ != gfx::COPY_PUT || line_style_ != gfx::SOLID_LINE || thickness_ >= gfx::THICK_WIDTH) {
+        if (straight_xor(x1, y1, x, y)) return;
+    }
+    Drawing d(*this);
+    if (x == x1 && write_mode_ == gfx::COPY_PUT && line_style_ == gfx::SOLID_LINE && thickness_ < gfx::THICK_WIDTH) {
+        // The whole-sample scope draws thousands of these a column at a time.
+        const long long ox = viewport_.left, oy = viewport_.top;
+        copy_column(x + ox, y1 + oy, y + oy, color_, clip_rect());
+        return;
+    }
+    xor_pending_ = write_mode_ == gfx::XOR_PUT;
+    draw_line(x1, y1, x, y);
+    if (xor_pending_) flush_xor();
 }
 
 void Graphics::line(int x1, int y1, int x2, int y2)
 {
-    Drawing d(*this, true);
     if (straight_xor(x1, y1, x2, y2)) return;
-    put_held();
+    Drawing d(*this);
     xor_pending_ = write_mode_ == gfx::XOR_PUT;
     draw_line(x1, y1, x2, y2);
     if (xor_pending_) flush_xor();

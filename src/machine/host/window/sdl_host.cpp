@@ -76,6 +76,7 @@ struct Window {
     // report a change only once it has come to rest: a moving picture
     // costs one wakeup a frame and no report from the program.
     bool watching = false;
+    bool rearmed = false;         // watching one refresh more after asking for reports again
     uint64_t shown_changes = 0;   // Machine::picture_changes() at the last frame
     bool redraw = false;          // the window needs the shown frame again (exposed, resized)
     int buttons = 0;
@@ -221,18 +222,21 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
     }
     if (w.watching && !w.look) {
         // A refresh after a frame: the next one if the picture moved on,
-        // else a report of the next change, and a look at what came in
-        // before the report was asked for.
+        // else a report of the next change asked for, and one refresh more
+        // for a change the program made just as it was asked.
         if (machine.picture_changes() != w.shown_changes) {
             w.look = true;
-        } else {
-            w.watching = false;
+        } else if (!w.rearmed) {
+            w.rearmed = true;
             if (machine.picture_taken() != w.shown_changes) w.look = true;
+        } else {
+            w.watching = w.rearmed = false;
         }
     }
     if (w.look) {
         w.look = false;
         w.watching = true;
+        w.rearmed = false;
         w.last_present = SDL_GetTicks();
         w.shown_changes = machine.picture_changes();
         int cx = 0, cy = 0;
