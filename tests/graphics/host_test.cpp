@@ -166,6 +166,56 @@ TEST_F(GraphicsTest, ChangesTakenKeepACopyOfTheScreen)
     EXPECT_FALSE(g.take_changes(copy.data(), rows.data()));
 }
 
+// The play marker, a straight line in exclusive-or mode drawn and at once
+// erased over and over, as a host that keeps its copy through
+// take_changes() sees it between any two of its draws: the copy is the
+// screen as if every line had been drawn as it came, and every pixel it
+// changed is reported, also when the marker goes without a pixel drawn.
+TEST_F(GraphicsTest, AHostsCopyFollowsThePlayMarkerBetweenAnyTwoOfItsDraws)
+{
+    std::vector<uint8_t> copy(640 * 480, 0xEE), last = screen();
+    std::vector<Graphics::Span> rows(480);
+    g.take_changes(copy.data(), rows.data());
+    g.set_color(15);
+    g.set_write_mode(gfx::XOR_PUT);
+    auto marker = [&](int x) { g.line(x, 267, x, 277); };
+    struct Step {
+        const char* what;
+        std::function<void()> draw;
+        int on;   // marker pixels on the screen after it
+    };
+    const Step steps[] = {
+        {"drawn", [&] { marker(321); }, 11},
+        {"nothing more", [] {}, 11},
+        {"erased", [&] { marker(321); }, 0},
+        {"drawn and erased", [&] { marker(321), marker(321); }, 0},
+        {"drawn, erased, drawn", [&] { marker(322), marker(322), marker(322); }, 11},
+        {"erased, drawn one on", [&] { marker(322), marker(323); }, 11},
+        {"and one on again", [&] { marker(323), marker(324); }, 11},
+        {"two at once", [&] { marker(325); }, 22},
+        {"a bar over it",
+         [&] {
+             g.set_fill_style(gfx::SOLID_FILL, 2);
+             g.bar(300, 260, 340, 280);
+         },
+         0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.draw();
+        const auto now = screen();
+        EXPECT_EQ(count(15, 300, 260, 340, 280), step.on);
+        g.take_changes(copy.data(), rows.data());
+        EXPECT_EQ(copy, now);
+        int unreported = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (now[y * 640 + x] != last[y * 640 + x]) unreported += x < rows[y].left || x > rows[y].right;
+        EXPECT_EQ(unreported, 0);
+        last = now;
+    }
+}
+
 // Reads back a PNG written with stored blocks and returns its pixels as RGB.
 std::vector<uint8_t> read_stored_png(const std::string& path, int& w, int& h)
 {
