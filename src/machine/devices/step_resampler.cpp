@@ -94,6 +94,7 @@ __attribute__((target("avx2"))) double add_rise_avx2(double* ring, size_t mask, 
         // Each point with the next: two neighbours in one load.
         alignas(16) int32_t p[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(p), at_point);
+        asm("" : "+m"(p));   // read back from memory, not picked out of the register lane by lane
         const __m256d a = _mm256_set_m128d(_mm_loadu_pd(t + p[2]), _mm_loadu_pd(t + p[0]));
         const __m256d b = _mm256_set_m128d(_mm_loadu_pd(t + p[3]), _mm_loadu_pd(t + p[1]));
         const __m256d t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
@@ -148,6 +149,7 @@ __attribute__((target("avx512f,avx512dq,avx512vl"))) double add_rise_avx512(doub
         const __m256i at_point = _mm256_min_epi32(_mm256_max_epi32(i, v_zero), v_last_point);
         alignas(32) int32_t p[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), at_point);
+        asm("" : "+m"(p));   // read back from memory, not picked out of the register lane by lane
         // Each point with the next, into the four pairs of lanes of two registers.
         __m512d ab = _mm512_maskz_broadcast_f64x2(0x03, _mm_loadu_pd(t + p[0]));
         __m512d cd = _mm512_maskz_broadcast_f64x2(0x03, _mm_loadu_pd(t + p[4]));
