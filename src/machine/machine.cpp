@@ -245,6 +245,7 @@ void Machine::sync(bool may_wait)
         if (!clock.within_horizon(want)) {
             clock.catch_up(want);
             clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
+            sound.warm();   // a batch of ticks and their steps follows
         }
         // The sound is rendered as the timeline catches up (before any
         // wait), not at every tick.

@@ -151,6 +151,13 @@ void SoundStream::render_to(uint64_t at)
     }
 }
 
+void SoundStream::warm() const
+{
+    if (!ring_) return;
+    left_.warm();
+    if (!joined_) right_.warm();
+}
+
 bool SoundStream::silent() const
 {
     const StepResampler& right = joined_ ? left_ : right_;

@@ -46,6 +46,9 @@ public:
     void render_to(uint64_t at);
     // True while every frame from the present on is 0 until a level changes.
     bool silent() const;
+    // After the program thread slept: the resamplers' data brought back
+    // into the caches ahead of the steps (StepResampler::warm()).
+    void warm() const;
 
     // The timeline and the ring's frames: the cycle at which ring frame
     // `frame` begins, and the ring frame at a cycle.

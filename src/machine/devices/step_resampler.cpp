@@ -262,6 +262,13 @@ void StepResampler::step(double at, double level, double cutoff_hz)
     settled_ = std::max(settled_, last + 1);
 }
 
+void StepResampler::warm() const
+{
+    const std::vector<double>& t = step_table();
+    for (size_t i = 0; i < t.size(); i += 8) __builtin_prefetch(t.data() + i, 0, 2);
+    for (size_t i = 0; i < ring_.size(); i += 8) __builtin_prefetch(ring_.data() + i, 1, 2);
+}
+
 void StepResampler::skip(int count)
 {
     // Settled: no differences are stored from pos_ on.

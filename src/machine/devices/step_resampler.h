@@ -46,6 +46,12 @@ public:
     enum class Lanes { one, four, eight };
     static Lanes use_lanes(Lanes wanted);
 
+    // After a pause (the program thread slept), brings the table of the
+    // step's rise and this resampler's frames back near the processor
+    // ahead of the steps that need them: a sleeping core loses its caches,
+    // and the steps would otherwise fetch them a line at a time.
+    void warm() const;
+
     int64_t position() const { return pos_; }
     double level() const { return level_; }   // the latest level set
 
