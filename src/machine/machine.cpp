@@ -166,7 +166,7 @@ void Machine::remove_unfinished_files()
     kept.remove_unfinished();
 }
 
-bool Machine::program_handler() const { return interrupts.get(0x1C).segment == Interrupts::kProgramSegment; }
+bool Machine::program_handler() const { return interrupts.program_holds(0x1C); }
 
 void Machine::on_picture_change(std::function<void()> hook) { picture_hook_ = std::move(hook); }
 

@@ -40,6 +40,9 @@ public:
 
     bool in_interrupt() const { return inside_; }   // a handler is running
     Vector get(int number) const;                   // 0:0 for numbers outside 0..255
+    // A handler of the program's on vector `number` (0..255): asked at
+    // every machine call, so without a call of its own.
+    bool program_holds(uint8_t number) const { return table_[number].segment == kProgramSegment; }
     void set(int number, const Vector& vector);
     // A program handler: segment 1000h, one offset per distinct handler.
     void set(int number, InterruptHandler handler);
