@@ -1,74 +1,28 @@
 #include "machine/card/sdl_audio.h"
 
 #include <SDL2/SDL.h>
-#include <dirent.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
-#include "machine/devices/audio_ring.h"
 #include "machine/card/alsa_messages.h"
+#include "machine/card/card_priority.h"
+#include "machine/devices/audio_ring.h"
 #include "machine/thread_names.h"
-
-namespace {
-// Every thread that carries the card's blocks must run the moment the
-// server asks, whatever else the host is busy with, as a sound server's
-// clients do through rtkit: a real-time priority where the system grants
-// it, else a raised one. Those are the callback's thread and the threads
-// the driver starts for the device: PipeWire's client wakes a loop of its
-// own at each cycle of the graph, before the callback's, and leaves it at
-// the normal priority; either waking late is a cycle the server plays as
-// silence. A thread the system already runs real-time is left as it is.
-constexpr int kCardRealTime = 10;
-constexpr int kCardNice = -11;
-constexpr const char* kRealTime = "fifo 10";
-constexpr const char* kTheSystems = "real-time already";
-const char* raise_thread(pid_t tid)
-{
-    if (const int policy = sched_getscheduler(tid); policy >= 0) {
-        const int base = policy & ~SCHED_RESET_ON_FORK;
-        sched_param now{};
-        if (base == SCHED_FIFO && sched_getparam(tid, &now) == 0 && now.sched_priority == kCardRealTime)
-            return kRealTime;
-        if (base == SCHED_FIFO || base == SCHED_RR) return kTheSystems;
-    }
-    sched_param param{};
-    param.sched_priority = kCardRealTime;
-    if (std::getenv("ZEB_NO_RT") == nullptr && sched_setscheduler(tid, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0)
-        return kRealTime;
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kCardNice) == 0) return "nice -11";
-    return "normal";
-}
-
-// This process's threads, by id, in order.
-std::vector<pid_t> threads()
-{
-    std::vector<pid_t> ids;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') ids.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
-        closedir(dir);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-}   // namespace
 
 void SdlAudio::fill(void* user, uint8_t* stream, int len)
 {
-    // The driver's thread that calls back, named and raised once.
+    // The driver's thread that calls back, named and raised once
+    // (card_priority.h).
     static thread_local bool first = true;
     auto* self = static_cast<SdlAudio*>(user);
     if (first) {
         first = false;
         name_this_thread(kCardThread);
-        self->priority_.store(raise_thread(gettid()), std::memory_order_release);
+        self->priority_.store(card_priority::raise(gettid()), std::memory_order_release);
     }
     self->ring_.pull(reinterpret_cast<int16_t*>(stream), len / 4);
 }
@@ -120,22 +74,25 @@ bool SdlAudio::start()
     SDL_AudioSpec have{};
     // SDL converts to whatever the card takes, so the callback always gets
     // the format asked for.
-    const std::vector<pid_t> before = threads();
+    const std::vector<pid_t> before = card_priority::threads();
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         error_ = std::string("no sound card (") + SDL_GetError() + ")";
         return false;
     }
     // The threads the driver started for the device (the machine's own
-    // threads all exist by now), raised before it plays.
-    const std::vector<pid_t> after = threads();
+    // threads all exist by now), raised before it plays: PipeWire's client
+    // wakes a loop of its own at each cycle of the graph, before the
+    // callback's, and leaves it at the normal priority; either waking late
+    // is a cycle the server plays as silence.
+    const std::vector<pid_t> after = card_priority::threads();
     std::vector<pid_t> started;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(started));
     int raised = 0, real_time = 0;
     const char* granted = "-";
     for (const pid_t tid : started) {
-        const char* got = raise_thread(tid);
-        if (got == kTheSystems) {
+        const char* got = card_priority::raise(tid);
+        if (got == card_priority::kTheSystems) {
             ++real_time;
         } else {
             ++raised;
@@ -152,6 +109,7 @@ bool SdlAudio::start()
 void SdlAudio::stop()
 {
     if (device_) {
+        card_priority::lower_all();
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
@@ -165,10 +123,11 @@ std::string SdlAudio::thread_priority() const
     if (raised > 0) {
         text +=
             ", its driver's threads " + std::to_string(raised) + " " + driver_priority_.load(std::memory_order_acquire);
-        if (real_time > 0) text += " and " + std::to_string(real_time) + " " + kTheSystems;
+        if (real_time > 0) text += " and " + std::to_string(real_time) + " " + card_priority::kTheSystems;
     } else if (real_time > 0) {
-        text += ", its driver's threads " + std::to_string(real_time) + " " + kTheSystems;
+        text += ", its driver's threads " + std::to_string(real_time) + " " + card_priority::kTheSystems;
     }
+    if (card_priority::withdrawn()) text += "; real-time withdrawn (a thread ran 200 ms without sleeping)";
     return text;
 }
 
