@@ -32,7 +32,7 @@ import threading
 import time
 
 from sound_cost import write_tone
-from zeb_window import Window, find_window, start_xvfb, write_config
+from zeb_window import Window, find_window, start_xvfb, stop_xvfb, write_config
 
 RATE = 48000
 THRESHOLD = 3276   # a tenth of full scale
@@ -215,8 +215,7 @@ def main():
             p.wait()
         if monitor:
             monitor.close()
-        xvfb.kill()
-        xvfb.wait()
+        stop_xvfb(xvfb)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -36,7 +36,7 @@ import tempfile
 import time
 
 from sound_cost import threads, write_tone
-from zeb_window import Window, find_window, write_config
+from zeb_window import Window, find_window, stop_xvfb, write_config
 
 IDLE_LIMIT = 0.5          # % of one core
 WAKE_LIMIT = 60.0         # wakeups a second at rest
@@ -211,8 +211,7 @@ def main():
     finally:
         for p in procs:
             stop(p)
-        xvfb.kill()
-        xvfb.wait()
+        stop_xvfb(xvfb)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -85,12 +85,42 @@ def find_window(env, name, proc, timeout=60):
     return None
 
 
+def display_in_use(n):
+    """Whether display :n is held by a live X server. A lock whose server is
+    gone (one that was killed leaves its lock and socket behind) is not: an
+    X server started there takes it over."""
+    try:
+        with open("/tmp/.X%d-lock" % n) as f:
+            pid = int(f.read().strip())
+    except FileNotFoundError:
+        return os.path.exists("/tmp/.X11-unix/X%d" % n)
+    except (OSError, ValueError):
+        return True
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def stop_xvfb(xvfb):
+    """Ends an Xvfb so that it removes its lock and socket."""
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+        xvfb.wait()
+
+
 def start_xvfb(width, height, base):
     """An Xvfb of width x height on a display number of our own, from `base`
     on, that answers; (process, ":N"). (Xvfb's -displayfd was seen to fail
-    to report its number on a loaded host.)"""
+    to report its number on a loaded host.) Stop it with stop_xvfb()."""
     for n in range(base, base + 40):
-        if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
+        if display_in_use(n):
             continue
         xvfb = subprocess.Popen(["Xvfb", ":%d" % n, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -99,8 +129,7 @@ def start_xvfb(width, height, base):
             if _run(["xdpyinfo", "-display", ":%d" % n]).returncode == 0:
                 return xvfb, ":%d" % n
             time.sleep(0.1)
-        xvfb.kill()
-        xvfb.wait()
+        stop_xvfb(xvfb)
     raise RuntimeError("no Xvfb display could be started")
 
 

@@ -1,68 +1,23 @@
 #include "machine/card/sdl_audio.h"
 
 #include <SDL2/SDL.h>
-#include <dirent.h>
-#include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <vector>
 
-#include "machine/devices/audio_ring.h"
 #include "machine/card/alsa_messages.h"
+#include "machine/card/card_priority.h"
+#include "machine/devices/audio_ring.h"
 #include "machine/thread_names.h"
-
-namespace {
-// Every thread that carries the card's blocks must run the moment the
-// server asks, whatever else the host is busy with, as a sound server's
-// clients do through rtkit: a real-time priority where the system grants
-// it, else a raised one. Those are the callback's thread and the threads
-// the driver starts for the device: PipeWire's client wakes a loop of its
-// own at each cycle of the graph, before the callback's, and leaves it at
-// the normal priority; either waking late is a cycle the server plays as
-// silence. A thread the system already runs real-time is left as it is.
-constexpr int kCardRealTime = 10;
-constexpr int kCardNice = -11;
-constexpr const char* kRealTime = "fifo 10";
-constexpr const char* kTheSystems = "real-time already";
-const char* raise_thread(pid_t tid)
-{
-    if (const int policy = sched_getscheduler(tid); policy >= 0) {
-        const int base = policy & ~SCHED_RESET_ON_FORK;
-        sched_param now{};
-        if (base == SCHED_FIFO && sched_getparam(tid, &now) == 0 && now.sched_priority == kCardRealTime)
-            return kRealTime;
-        if (base == SCHED_FIFO || base == SCHED_RR) return kTheSystems;
-    }
-    sched_param param{};
-    param.sched_priority = kCardRealTime;
-    if (std::getenv("ZEB_NO_RT") == nullptr && sched_setscheduler(tid, SCHED_FIFO | SCHED_RESET_ON_FORK, &param) == 0)
-        return kRealTime;
-    if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kCardNice) == 0) return "nice -11";
-    return "normal";
-}
-
-// This process's threads, by id, in order.
-std::vector<pid_t> threads()
-{
-    std::vector<pid_t> ids;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.') ids.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
-        closedir(dir);
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
-}   // namespace
 
 void SdlAudio::fill(void* user, uint8_t* stream, int len)
 {
-    // The driver's thread that calls back, named and raised once.
+    // The driver's thread that calls back, named once; it and the threads
+    // the driver started are raised at the first block after each start
+    // (card_priority.h).
     static thread_local bool first = true;
     auto* self = static_cast<SdlAudio*>(user);
     if (first) {
@@ -123,7 +78,7 @@ bool SdlAudio::start()
     SDL_AudioSpec have{};
     // SDL converts to whatever the card takes, so the callback always gets
     // the format asked for.
-    const std::vector<pid_t> before = threads();
+    const std::vector<pid_t> before = card_priority::threads();
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         error_ = std::string("no sound card (") + SDL_GetError() + ")";
@@ -131,7 +86,7 @@ bool SdlAudio::start()
     }
     // The threads the driver started for the device (the machine's own
     // threads all exist by now), raised at the first callback.
-    const std::vector<pid_t> after = threads();
+    const std::vector<pid_t> after = card_priority::threads();
     driver_threads_.clear();
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(driver_threads_));
     driver_raised_.store(0, std::memory_order_relaxed);
@@ -148,9 +103,9 @@ void SdlAudio::raise_driver_threads()
     int raised = 0, real_time = 0;
     const char* granted = "-";
     for (const pid_t tid : driver_threads_) {
-        const char* got = raise_thread(tid);
+        const char* got = card_priority::raise(tid);
         if (tid == me) priority_.store(got, std::memory_order_release);
-        if (got == kTheSystems) {
+        if (got == card_priority::kTheSystems) {
             ++real_time;
         } else {
             ++raised;
@@ -159,7 +114,7 @@ void SdlAudio::raise_driver_threads()
     }
     // A callback on a thread of its own that the driver did not start now.
     if (std::find(driver_threads_.begin(), driver_threads_.end(), me) == driver_threads_.end())
-        priority_.store(raise_thread(me), std::memory_order_release);
+        priority_.store(card_priority::raise(me), std::memory_order_release);
     driver_raised_.store(raised, std::memory_order_relaxed);
     driver_real_time_.store(real_time, std::memory_order_relaxed);
     driver_priority_.store(granted, std::memory_order_release);
@@ -169,6 +124,7 @@ void SdlAudio::raise_driver_threads()
 void SdlAudio::stop()
 {
     if (device_) {
+        card_priority::lower_all();
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
@@ -182,10 +138,11 @@ std::string SdlAudio::thread_priority() const
     if (raised > 0) {
         text +=
             ", its driver's threads " + std::to_string(raised) + " " + driver_priority_.load(std::memory_order_acquire);
-        if (real_time > 0) text += " and " + std::to_string(real_time) + " " + kTheSystems;
+        if (real_time > 0) text += " and " + std::to_string(real_time) + " " + card_priority::kTheSystems;
     } else if (real_time > 0) {
-        text += ", its driver's threads " + std::to_string(real_time) + " " + kTheSystems;
+        text += ", its driver's threads " + std::to_string(real_time) + " " + card_priority::kTheSystems;
     }
+    if (card_priority::withdrawn()) text += "; real-time withdrawn (a thread ran 200 ms without sleeping)";
     return text;
 }
 

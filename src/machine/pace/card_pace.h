@@ -34,7 +34,11 @@ class SoundStream;
 
 class CardPace : public TimelinePace {
 public:
-    static constexpr int kLead = rates::kSoundHz / 40;      // 25 ms: the playing lead to begin with
+    // 50 ms: the playing lead to begin with. The program thread that fills
+    // the ring is not real-time: on a host busy with three loops a core it
+    // was seen more than 35 ms late (a gap at a 25 ms lead). No lead while
+    // silent, so a sound's start is not delayed by it.
+    static constexpr int kLead = rates::kSoundHz / 20;
     static constexpr int kMaxLead = rates::kSoundHz / 10;   // 100 ms
     static constexpr int kFileLead = rates::kSoundHz / 5;   // 200 ms: a file has no listener waiting
     static constexpr double kStall = 0.25;                  // host seconds without a callback
