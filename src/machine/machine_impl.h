@@ -137,9 +137,11 @@ public:
     // time a waiting program no longer has.
     static constexpr uint64_t kCallsBetweenCatchUps = 32;
     // While the picture changes (and a window shows it), batches are at
-    // most one display frame, so that it moves smoothly; kStillAfter after
-    // its last change, the pace's own batch again.
-    static constexpr uint64_t kFrameBatch = Clock::kHz / 60;
+    // most two display frames (the play marker moves 30 times a second, as
+    // a player's does; a batch a frame woke the program thread 60 times a
+    // second for it), so that it moves evenly; kStillAfter after its last
+    // change, the pace's own batch again.
+    static constexpr uint64_t kFrameBatch = Clock::kHz / 30;
     static constexpr uint64_t kStillAfter = Clock::kHz / 2;
 
     // At each machine call of the program (machine_call()): every

@@ -34,11 +34,14 @@ class SoundStream;
 
 class CardPace : public TimelinePace {
 public:
-    // 50 ms: the playing lead to begin with. The program thread that fills
+    // 67 ms: the playing lead to begin with. The program thread that fills
     // the ring is not real-time: on a host busy with three loops a core it
-    // was seen more than 35 ms late (a gap at a 25 ms lead). No lead while
-    // silent, so a sound's start is not delayed by it.
-    static constexpr int kLead = rates::kSoundHz / 20;
+    // was seen more than 35 ms late (a gap at a 25 ms lead), so it wakes
+    // while the ring still holds kMargin; and it runs a batch of two
+    // display frames (33 ms) at a time while the picture moves, 30 wakes a
+    // second rather than 60. No lead while silent, so a sound's start is
+    // not delayed by it.
+    static constexpr int kLead = rates::kSoundHz / 15;
     static constexpr int kMaxLead = rates::kSoundHz / 10;   // 100 ms
     static constexpr int kFileLead = rates::kSoundHz / 5;   // 200 ms: a file has no listener waiting
     static constexpr double kStall = 0.25;                  // host seconds without a callback
@@ -47,8 +50,8 @@ public:
     static constexpr double kLongestGuess = 0.100;          // a blocked wait looks again after at most this
     static constexpr double kRestAfter = 2.0;   // host seconds of silence, and no input, before the card stops
     // The program thread wakes when the ring still holds two thirds of a
-    // short lead, or kMargin of a long one.
-    static constexpr uint64_t kMargin = rates::kTimerHz / 20;
+    // short lead, or kMargin (33 ms) of a long one.
+    static constexpr uint64_t kMargin = rates::kTimerHz / 30;
 
     // A real card's position between callbacks, and whether it has
     // stalled, come from the host clock; a card driven by a test

@@ -69,13 +69,17 @@ struct Window {
     SDL_Window* window = nullptr;
     WindowPicture picture;
     Uint32 interval = 16;
-    Uint32 last_present = 0;
+    Uint32 last_refresh = 0;
     bool look = true;   // the picture may have changed since the last look
     // After a frame the window looks again at the next refresh by itself,
     // for as long as the picture keeps changing, and asks the program to
     // report a change only once it has come to rest: a moving picture
     // costs one wakeup a frame and no report from the program.
     bool watching = false;
+    // A picture that moves in batches of two frames (the program's, while
+    // sound plays) changes every other refresh: one quiet refresh is still
+    // motion, and the window asks for reports only after a second.
+    int quiet = 0;
     bool rearmed = false;         // watching one refresh more after asking for reports again
     uint64_t shown_changes = 0;   // Machine::picture_changes() at the last frame
     bool redraw = false;          // the window needs the shown frame again (exposed, resized)
@@ -222,10 +226,14 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
     }
     if (w.watching && !w.look) {
         // A refresh after a frame: the next one if the picture moved on,
-        // else a report of the next change asked for, and one refresh more
-        // for a change the program made just as it was asked.
+        // else (after a second quiet refresh) a report of the next change
+        // asked for, and one refresh more for a change the program made
+        // just as it was asked.
+        w.last_refresh = SDL_GetTicks();
         if (machine.picture_changes() != w.shown_changes) {
             w.look = true;
+        } else if (++w.quiet < 2) {
+            // still moving: at the next refresh
         } else if (!w.rearmed) {
             w.rearmed = true;
             if (machine.picture_taken() != w.shown_changes) w.look = true;
@@ -236,8 +244,9 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
     if (w.look) {
         w.look = false;
         w.watching = true;
+        w.quiet = 0;
         w.rearmed = false;
-        w.last_present = SDL_GetTicks();
+        w.last_refresh = SDL_GetTicks();
         w.shown_changes = machine.picture_changes();
         int cx = 0, cy = 0;
         const bool cursor = machine.driver_cursor(cx, cy);
@@ -333,7 +342,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         SDL_Event e;
         bool got;
         const bool due = w.look || w.watching;
-        const Uint32 since = SDL_GetTicks() - w.last_present;
+        const Uint32 since = SDL_GetTicks() - w.last_refresh;
         if (due && since < w.interval)
             got = SDL_WaitEventTimeout(&e, static_cast<int>(w.interval - since)) != 0;
         else if (due || w.redraw)
@@ -355,7 +364,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 translate(e, machine, w);
         }
         follow_warp(warp, w);
-        if ((w.look || w.watching) && SDL_GetTicks() - w.last_present < w.interval) continue;   // at the next refresh
+        if ((w.look || w.watching) && SDL_GetTicks() - w.last_refresh < w.interval) continue;   // at the next refresh
         present_when_changed(machine, w, copy);
     }
     cpu.join();
