@@ -210,7 +210,7 @@ void Machine::check_picture()
     cursor_seen_ = cursor;
     moved_at_ = clock.cycles();
     if (!moving_) {
-        // A moving picture is shown frame by frame, not in jumps of a batch.
+        // A moving picture is shown two frames at a time, not in jumps of a batch.
         moving_ = true;
         clock.limit_batch(kFrameBatch);
     }
