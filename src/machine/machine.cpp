@@ -209,11 +209,10 @@ void Machine::check_picture()
     picture_seen_ = picture;
     cursor_seen_ = cursor;
     moved_at_ = clock.cycles();
-    if (!moving_) {
-        // A moving picture is shown two frames at a time, not in jumps of a batch.
-        moving_ = true;
-        clock.limit_batch(kFrameBatch);
-    }
+    // A moving picture is shown frame by frame (two frames while sound
+    // plays), not in jumps of a batch.
+    moving_ = true;
+    clock.limit_batch(program_handler() ? kPlayFrameBatch : kFrameBatch);
     if (!picture_reported_.load(std::memory_order_acquire) &&
         !picture_reported_.exchange(true, std::memory_order_acq_rel))
         picture_hook_();

@@ -137,11 +137,14 @@ public:
     // time a waiting program no longer has.
     static constexpr uint64_t kCallsBetweenCatchUps = 32;
     // While the picture changes (and a window shows it), batches are at
-    // most two display frames (the play marker moves 30 times a second, as
-    // a player's does; a batch a frame woke the program thread 60 times a
-    // second for it), so that it moves evenly; kStillAfter after its last
-    // change, the pace's own batch again.
-    static constexpr uint64_t kFrameBatch = Clock::kHz / 30;
+    // most one display frame, so that it moves smoothly (a program that
+    // draws and waits in small steps, as the title screen does, takes a
+    // step a batch); while the program's handler plays sound, two frames
+    // (the play marker moves 30 times a second, as a player's does: a
+    // batch a frame woke the program thread 60 times a second for it).
+    // kStillAfter after its last change, the pace's own batch again.
+    static constexpr uint64_t kFrameBatch = Clock::kHz / 60;
+    static constexpr uint64_t kPlayFrameBatch = Clock::kHz / 30;
     static constexpr uint64_t kStillAfter = Clock::kHz / 2;
 
     // At each machine call of the program (machine_call()): every
