@@ -15,6 +15,7 @@
 #include "machine/host/window/display_gpu.h"
 #include "machine/host/window/display_lost.h"
 #include "machine/host/window/end_signals.h"
+#include "machine/host/window/input_wait.h"
 #include "machine/host/window/key_map.h"
 #include "machine/host/runner/program_runner.h"
 #include "machine/thread_names.h"
@@ -291,6 +292,9 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     EndSignals::block();
     Window w;
     if (!open_window(w)) return 1;
+    // Before the machine: its threads ring it.
+    InputWait input;
+    input.open(w.window);
 
     Machine machine(config);
     switch_on(&machine);
@@ -325,22 +329,25 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     const Uint32 done_event = SDL_RegisterEvents(3);
     const Uint32 picture_event = done_event + 1;
     const Uint32 title_event = done_event + 2;
-    machine.on_picture_change([picture_event] {
+    machine.on_picture_change([picture_event, &input] {
         SDL_Event e{};
         e.type = picture_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     // The title is set here, on the window's thread, as SDL wants it.
-    machine.on_title_change([title_event] {
+    machine.on_title_change([title_event, &input] {
         SDL_Event e{};
         e.type = title_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     ProgramRunner cpu;
-    cpu.start(program, [done_event](int) {
+    cpu.start(program, [done_event, &input](int) {
         SDL_Event e{};
         e.type = done_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     // The display gone: ended as by a signal, the sample kept, within a
     // few seconds (the process is ending whatever the program does).
@@ -363,7 +370,7 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         const bool due = w.look || w.watching;
         const Uint32 since = SDL_GetTicks() - w.last_refresh;
         if (due && since < next_look(w))
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(next_look(w) - since)) != 0;
+            got = input.wait(e, static_cast<int>(next_look(w) - since));
         else if (due || w.redraw)
             got = SDL_PollEvent(&e) != 0;
         else
