@@ -167,6 +167,32 @@ TEST_P(WindowPictureTest, EveryFrameShowsTheScreenAndTheCursor)
     EXPECT_EQ(wrong_pixels(), 0) << "redrawn whole";
 }
 
+// What a frame sent, in picture pixels: the window looks less often at a
+// picture that moves by itself in small steps (the play marker).
+TEST_P(WindowPictureTest, EachFrameSaysHowMuchItSent)
+{
+    EXPECT_TRUE(show());
+    EXPECT_EQ(picture_.last_change(), 640 * 480) << "the first frame";
+    g_.set_write_mode(gfx::XOR_PUT);
+    g_.set_color(15);
+    g_.line(321, 267, 321, 277);
+    EXPECT_TRUE(show());
+    EXPECT_EQ(picture_.last_change(), 11) << "the marker drawn";
+    g_.line(321, 267, 321, 277);
+    g_.line(323, 267, 323, 277);
+    EXPECT_TRUE(show());
+    EXPECT_EQ(picture_.last_change(), 3 * 11) << "the marker moved two columns on";
+    g_.line(323, 267, 323, 277);
+    g_.line(323, 267, 323, 277);
+    EXPECT_FALSE(show());
+    EXPECT_EQ(picture_.last_change(), 0) << "drawn and erased between frames";
+    g_.set_write_mode(gfx::COPY_PUT);
+    g_.set_fill_style(gfx::SOLID_FILL, 9);
+    g_.bar(10, 260, 109, 269);
+    EXPECT_TRUE(show());
+    EXPECT_EQ(picture_.last_change(), 100 * 10) << "a bar";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, WindowPictureTest, ::testing::Values(std::string(), std::string("software")),
                          [](const auto& info) { return info.param.empty() ? "Framebuffer" : "SoftwareRenderer"; });
 

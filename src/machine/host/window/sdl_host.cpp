@@ -15,6 +15,7 @@
 #include "machine/host/window/display_gpu.h"
 #include "machine/host/window/display_lost.h"
 #include "machine/host/window/end_signals.h"
+#include "machine/host/window/input_wait.h"
 #include "machine/host/window/key_map.h"
 #include "machine/host/runner/program_runner.h"
 #include "machine/thread_names.h"
@@ -65,10 +66,18 @@ struct Warp {
     int x = 0, y = 0;
 };
 
+// A change of at most this many picture pixels is small: a play marker
+// that moved, a progress bar that grew.
+constexpr int kSmallChange = 256;
+// A picture that moves by itself in small steps is looked at about this
+// often (milliseconds), at whole refreshes: 30 times a second at 60 Hz.
+constexpr Uint32 kSmallStepsMs = 33;
+
 struct Window {
     SDL_Window* window = nullptr;
     WindowPicture picture;
-    Uint32 interval = 16;
+    Uint32 interval = 16;        // one display refresh
+    Uint32 slow_interval = 16;   // whole refreshes of about kSmallStepsMs
     Uint32 last_refresh = 0;
     bool look = true;   // the picture may have changed since the last look
     // After a frame the window looks again at the next refresh by itself,
@@ -83,6 +92,11 @@ struct Window {
     bool rearmed = false;         // watching one refresh more after asking for reports again
     uint64_t shown_changes = 0;   // Machine::picture_changes() at the last frame
     bool redraw = false;          // the window needs the shown frame again (exposed, resized)
+    // The last frame was a small change the picture made by itself: the
+    // next look waits for slow_interval, unless input comes first (the
+    // answer to a key or a click is looked at the next refresh).
+    bool small_steps = false;
+    bool input = false;   // input came since the last frame
     int buttons = 0;
 };
 
@@ -135,6 +149,7 @@ bool open_window(Window& w)
         return false;
     }
     w.interval = frame_interval(w.window);
+    w.slow_interval = std::max(w.interval, kSmallStepsMs / w.interval * w.interval);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
@@ -252,8 +267,13 @@ void present_when_changed(Machine& machine, Window& w, ScreenCopy& copy)
         const bool cursor = machine.driver_cursor(cx, cy);
         const bool graphics = machine.screen_changes(copy.indices.data(), copy.drawn.data());
         w.picture.show(copy.indices.data(), copy.drawn.data(), graphics, cursor, cx, cy);
+        w.small_steps = !w.input && w.picture.last_change() <= kSmallChange;
+        w.input = false;
     }
 }
+
+// Milliseconds from the last frame to the next look.
+Uint32 next_look(const Window& w) { return w.small_steps && !w.input ? w.slow_interval : w.interval; }
 
 // What earlier runs kept, named on standard error (the program names it
 // on its console).
@@ -272,6 +292,9 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     EndSignals::block();
     Window w;
     if (!open_window(w)) return 1;
+    // Before the machine: its threads ring it.
+    InputWait input;
+    input.open(w.window);
 
     Machine machine(config);
     switch_on(&machine);
@@ -306,22 +329,25 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     const Uint32 done_event = SDL_RegisterEvents(3);
     const Uint32 picture_event = done_event + 1;
     const Uint32 title_event = done_event + 2;
-    machine.on_picture_change([picture_event] {
+    machine.on_picture_change([picture_event, &input] {
         SDL_Event e{};
         e.type = picture_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     // The title is set here, on the window's thread, as SDL wants it.
-    machine.on_title_change([title_event] {
+    machine.on_title_change([title_event, &input] {
         SDL_Event e{};
         e.type = title_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     ProgramRunner cpu;
-    cpu.start(program, [done_event](int) {
+    cpu.start(program, [done_event, &input](int) {
         SDL_Event e{};
         e.type = done_event;
         SDL_PushEvent(&e);
+        input.ring();
     });
     // The display gone: ended as by a signal, the sample kept, within a
     // few seconds (the process is ending whatever the program does).
@@ -343,8 +369,8 @@ int run_in_window(void (*program)(), const MachineConfig& config)
         bool got;
         const bool due = w.look || w.watching;
         const Uint32 since = SDL_GetTicks() - w.last_refresh;
-        if (due && since < w.interval)
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(w.interval - since)) != 0;
+        if (due && since < next_look(w))
+            got = input.wait(e, static_cast<int>(next_look(w) - since));
         else if (due || w.redraw)
             got = SDL_PollEvent(&e) != 0;
         else
@@ -360,11 +386,13 @@ int run_in_window(void (*program)(), const MachineConfig& config)
                 w.look = true;
             else if (e.type == title_event)
                 SDL_SetWindowTitle(w.window, desktop_title(machine.title()).c_str());
-            else
+            else {
                 translate(e, machine, w);
+                w.input = true;
+            }
         }
         follow_warp(warp, w);
-        if ((w.look || w.watching) && SDL_GetTicks() - w.last_refresh < w.interval) continue;   // at the next refresh
+        if ((w.look || w.watching) && SDL_GetTicks() - w.last_refresh < next_look(w)) continue;   // at the next look
         present_when_changed(machine, w, copy);
     }
     cpu.join();

@@ -177,6 +177,9 @@ bool WindowPicture::show(const uint8_t* screen, const Span* drawn, bool graphics
         }
     }
     shown_any_ = true;
+    last_change_ = 0;
+    for (int i = 0; i < count; ++i)
+        last_change_ += (rects[i].right - rects[i].left + 1) * (rects[i].bottom - rects[i].top + 1);
     if (count == 0) return false;
     present(rects, count);
     return true;

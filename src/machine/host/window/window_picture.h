@@ -49,6 +49,9 @@ public:
     // call; `graphics` false for text mode, shown black; and the driver's
     // cursor. True when it differed from the frame shown and was presented.
     bool show(const uint8_t* screen, const Span* drawn, bool graphics, bool cursor, int cursor_x, int cursor_y);
+    // How many picture pixels the last show() sent (0 when it presented
+    // nothing), counted over the rectangles sent.
+    int last_change() const { return last_change_; }
     // The window has a new size: scale and offset anew (and, without a
     // renderer, its new framebuffer), for the pointer and the next frame.
     void place();
@@ -81,6 +84,7 @@ private:
     std::vector<uint32_t> staging_;   // a changed rectangle in ARGB
     std::vector<Span> look_;          // per row, the columns to compare
     bool shown_any_ = false;
+    int last_change_ = 0;
     bool graphics_shown_ = false;   // the frame shown was graphics, not text mode
     bool cursor_shown_ = false;
     int cursor_x_ = 0, cursor_y_ = 0;   // where the cursor shown is
