@@ -84,15 +84,18 @@ pulse_latency() {
        END { if (b != "") printf "%.1f+%.1f", b / 1000, s / 1000; else printf "-" }' "$1"
 }
 
+# The monitor in 50 ms pieces: with the server's default piece (2 s on
+# PipeWire) the recording came in 2.048 s steps and the piece under way when
+# parec stopped was lost, cutting the tone's end.
 start_recording() {
-  parec -d zeb.monitor --raw --format=s16le --rate=48000 --channels=2 "$1" &
+  parec -d zeb.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=50 "$1" &
   parec_pid=$!
   sleep 0.3
   (sleep 3; pactl list sink-inputs >"$2" 2>&1) &
   probe_pid=$!
 }
 
-# The monitor's data comes late on some servers: let it all arrive.
+# Let the monitor's last pieces arrive.
 end_recording() {
   wait "$probe_pid" 2>/dev/null || true
   probe_pid=""
