@@ -74,9 +74,6 @@ public:
     // The batch of the pace in force, at most `limit` (0: no limit).
     void limit_batch(uint64_t limit) { batch_limit_.store(limit, std::memory_order_relaxed); }
     uint64_t batch() const;
-    // True while the pace in force needs the program thread back every
-    // batch (a card playing sound); false while its stream is silent.
-    bool wants_batches() const { return pace_.load(std::memory_order_acquire)->wants_batches(); }
 
     // ---- any thread
     void wake();   // ends current sleeps early (input arrived)

@@ -243,12 +243,7 @@ void Machine::sync(bool may_wait)
         uint64_t want = std::max(ticks.next_due(), clock.cycles()) + 1;
         if (!clock.within_horizon(want)) {
             clock.catch_up(want);
-            // A batch of ticks at a time. While the stream is still silent
-            // (a playback's start: no lead, the horizon is the card's
-            // position) a whole batch would hold its first sound back by
-            // the batch: a short one then.
-            const uint64_t batch = clock.wants_batches() ? clock.batch() : std::min(clock.batch(), kSilentBatch);
-            clock.wait_horizon(script ? want : std::max(want, clock.cycles() + batch));
+            clock.wait_horizon(script ? want : std::max(want, clock.cycles() + clock.batch()));
             sound.warm();   // a batch of ticks and their steps follows
         }
         // The sound is rendered as the timeline catches up (before any

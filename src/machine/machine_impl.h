@@ -146,10 +146,6 @@ public:
     static constexpr uint64_t kFrameBatch = Clock::kHz / 60;
     static constexpr uint64_t kPlayFrameBatch = Clock::kHz / 30;
     static constexpr uint64_t kStillAfter = Clock::kHz / 2;
-    // The batch while the program's handler holds vector 1Ch and the stream
-    // is silent: about 5 ms (a quarter of a sound card's 512-frame block
-    // would be less than the steps' reach).
-    static constexpr uint64_t kSilentBatch = Clock::kHz / 200;
 
     // At each machine call of the program (machine_call()): every
     // kCallsBetweenTicks calls while a program handler holds vector 1Ch,
