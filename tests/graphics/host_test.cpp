@@ -12,6 +12,17 @@
 
 namespace {
 
+// Pixels that changed from `last` to `now` outside the rows' reported spans.
+int unreported(const std::vector<uint8_t>& last, const std::vector<uint8_t>& now,
+               const std::vector<Graphics::Span>& rows)
+{
+    int n = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (now[y * 640 + x] != last[y * 640 + x]) n += x < rows[y].left || x > rows[y].right;
+    return n;
+}
+
 TEST_F(GraphicsTest, VersionMovesOnlyWhenThePictureChanges)
 {
     const uint64_t v0 = g.version();
@@ -152,11 +163,7 @@ TEST_F(GraphicsTest, ChangesTakenKeepACopyOfTheScreen)
         EXPECT_TRUE(g.take_changes(copy.data(), rows.data()));
         EXPECT_EQ(std::mismatch(copy.begin(), copy.end(), now.begin()).first - copy.begin(), 640 * 480)
             << "the first pixel the copy has wrong";
-        int unreported = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (now[y * 640 + x] != last[y * 640 + x]) unreported += x < rows[y].left || x > rows[y].right;
-        EXPECT_EQ(unreported, 0);
+        EXPECT_EQ(unreported(last, now, rows), 0);
         last = now;
     }
     // Nothing drawn since: nothing to take.
@@ -207,11 +214,7 @@ TEST_F(GraphicsTest, AHostsCopyFollowsThePlayMarkerBetweenAnyTwoOfItsDraws)
         EXPECT_EQ(count(15, 300, 260, 340, 280), step.on);
         g.take_changes(copy.data(), rows.data());
         EXPECT_EQ(copy, now);
-        int unreported = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (now[y * 640 + x] != last[y * 640 + x]) unreported += x < rows[y].left || x > rows[y].right;
-        EXPECT_EQ(unreported, 0);
+        EXPECT_EQ(unreported(last, now, rows), 0);
         last = now;
     }
 }

@@ -329,26 +329,18 @@ int run_in_window(void (*program)(), const MachineConfig& config)
     const Uint32 done_event = SDL_RegisterEvents(3);
     const Uint32 picture_event = done_event + 1;
     const Uint32 title_event = done_event + 2;
-    machine.on_picture_change([picture_event, &input] {
+    // An event of ours for the window's thread, from any thread.
+    auto push = [&input](Uint32 type) {
         SDL_Event e{};
-        e.type = picture_event;
+        e.type = type;
         SDL_PushEvent(&e);
         input.ring();
-    });
+    };
+    machine.on_picture_change([push, picture_event] { push(picture_event); });
     // The title is set here, on the window's thread, as SDL wants it.
-    machine.on_title_change([title_event, &input] {
-        SDL_Event e{};
-        e.type = title_event;
-        SDL_PushEvent(&e);
-        input.ring();
-    });
+    machine.on_title_change([push, title_event] { push(title_event); });
     ProgramRunner cpu;
-    cpu.start(program, [done_event, &input](int) {
-        SDL_Event e{};
-        e.type = done_event;
-        SDL_PushEvent(&e);
-        input.ring();
-    });
+    cpu.start(program, [push, done_event](int) { push(done_event); });
     // The display gone: ended as by a signal, the sample kept, within a
     // few seconds (the process is ending whatever the program does).
     watch_display_loss([&machine, &cpu] {
