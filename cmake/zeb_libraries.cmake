@@ -26,6 +26,7 @@ find_package(Threads REQUIRED)
 # their rate with libsoxr.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZEB_SOUND_FILES REQUIRED IMPORTED_TARGET sndfile soxr)
+pkg_check_modules(ZEB_PULSE REQUIRED IMPORTED_TARGET libpulse)
 
 # The rows of src/layers.txt: ZEB_ROWS (their names, in order) and for each
 # NAME the variables ZEB_KIND_NAME (library or program), ZEB_KEYS_NAME and
@@ -149,7 +150,7 @@ function(zeb_define_libraries)
   # What the libraries take from outside.
   target_link_libraries(zeb_clock PUBLIC Threads::Threads)
   target_link_libraries(zeb_host_runner PUBLIC Threads::Threads)
-  target_link_libraries(zeb_card PUBLIC SDL2::SDL2 ${CMAKE_DL_LIBS})
+  target_link_libraries(zeb_card PUBLIC SDL2::SDL2 PkgConfig::ZEB_PULSE ${CMAKE_DL_LIBS})
   target_link_libraries(zeb_host PUBLIC SDL2::SDL2 X11::X11)
   # The libraries' headers only: the editor links libsndfile and libsoxr
   # through zeb_files, zebfx loads them when it first needs them

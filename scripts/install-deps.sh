@@ -7,10 +7,10 @@
 set -euo pipefail
 step=test
 case "${1:-}" in run | deb | test) step=$1; shift ;; esac
-run=(g++ cmake make pkg-config python3 libsdl2-dev libx11-dev libsndfile1-dev libmpg123-dev libsoxr-dev)
+run=(g++ cmake make pkg-config python3 libsdl2-dev libpulse-dev libx11-dev libsndfile1-dev libmpg123-dev libsoxr-dev)
 deb=(debhelper dpkg-dev lintian)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb evilwm xdotool x11-utils sox imagemagick
-      clang clang-format libclang-rt-14-dev ccache desktop-file-utils appstream man-db strace)
+      clang clang-format libclang-rt-14-dev ccache desktop-file-utils appstream man-db strace pulseaudio)
 case "$step" in
   run) packages=("${run[@]}") ;;
   deb) packages=("${run[@]}" "${deb[@]}") ;;

@@ -17,7 +17,11 @@ are measured.
 Prints each program's tries and median; exits 1 when the editor's median
 passes --limit (ms).
 
-usage: latency_check.py --zeb build/zeb --plain build/zeb_click_tone [--tries 10] [--limit 15]
+The editor uses its own card, the sound server's stream (--card native,
+the default), or SDL's driver of that name (--card pulseaudio); the plain
+program SDL's driver SDL_AUDIODRIVER names (pulseaudio by default).
+
+usage: latency_check.py --zeb build/zeb --plain build/zeb_click_tone [--card native] [--tries 10] [--limit 15]
 """
 import argparse
 import array
@@ -153,6 +157,7 @@ def main():
     ap.add_argument("--plain", required=True)
     ap.add_argument("--tries", type=int, default=10)
     ap.add_argument("--limit", type=float, default=15.0)
+    ap.add_argument("--card", default="native")
     args = ap.parse_args()
     for tool in ("Xvfb", "xdotool", "xdpyinfo", "parec"):
         if shutil.which(tool) is None:
@@ -162,6 +167,11 @@ def main():
     xvfb, display = start_xvfb(2600, 1000, 300)
     env = dict(os.environ, DISPLAY=display)
     env.setdefault("SDL_AUDIODRIVER", "pulseaudio")
+    zeb_env = dict(env)
+    if args.card == "native":
+        del zeb_env["SDL_AUDIODRIVER"]
+    else:
+        zeb_env["SDL_AUDIODRIVER"] = args.card
     procs = []
     monitor = None
     try:
@@ -170,7 +180,7 @@ def main():
         write_config(work)
         write_tone(os.path.join(work, "Tone.wav"), 3000)   # 0.25 s
         out = open(os.path.join(work, "zeb.out"), "w")
-        zeb = subprocess.Popen([os.path.abspath(args.zeb)], cwd=work, env=env, stdout=out, stderr=subprocess.STDOUT,
+        zeb = subprocess.Popen([os.path.abspath(args.zeb)], cwd=work, env=zeb_env, stdout=out, stderr=subprocess.STDOUT,
                                stdin=subprocess.DEVNULL)
         procs.append(zeb)
         plain = subprocess.Popen([os.path.abspath(args.plain)], env=env, stdin=subprocess.DEVNULL,
@@ -195,8 +205,8 @@ def main():
         time.sleep(2.0)
         results["editor: Play sample"] = tries(monitor, xtest, win, (60, 358), args.tries, 0.5)
         ok = True
-        print("release to first sound at the sink (ms), %d tries each (driver %s)" % (args.tries,
-                                                                                  env["SDL_AUDIODRIVER"]))
+        print("release to first sound at the sink (ms), %d tries each (editor's card %s, plain program's "
+              "SDL driver %s)" % (args.tries, args.card, env["SDL_AUDIODRIVER"]))
         for name, values in results.items():
             got = [v for v in values if v is not None]
             med = statistics.median(got) if got else float("nan")

@@ -194,6 +194,8 @@ def main():
     ap.add_argument("--plain", required=True)
     ap.add_argument("--first-picture", required=True)
     ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--card", default="native",
+                    help="the editor's card: native (the sound server's stream) or an SDL audio driver")
     ap.add_argument("--seconds", type=float, default=5.0, help="length of the tone, and of the editor's measure")
     args = ap.parse_args()
     args.zeb, args.plain, args.first_picture = (os.path.abspath(p) for p in (args.zeb, args.plain,
@@ -211,6 +213,11 @@ def main():
     for k in ("SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY",
               "PULSE_SERVER"):
         env.pop(k, None)
+    zeb_env = dict(env)
+    if args.card == "native":
+        del zeb_env["SDL_AUDIODRIVER"]
+    else:
+        zeb_env["SDL_AUDIODRIVER"] = args.card
     failed = []
     try:
         server = start_pulse(env)
@@ -220,7 +227,7 @@ def main():
         eds, plains, paplays, plays = [], [], [], []
         for n in range(args.rounds):
             print("round %d of %d" % (n + 1, args.rounds), flush=True)
-            for what, run, into in (("editor", lambda: editor_round(args, env, work, server), eds),
+            for what, run, into in (("editor", lambda: editor_round(args, zeb_env, work, server), eds),
                                     ("plain window", lambda: plain_round(args, env), plains),
                                     ("paplay", lambda: player_round(["paplay", tone], env, args.seconds), paplays),
                                     ("sox play", lambda: player_round(["play", "-q", tone], env, args.seconds),

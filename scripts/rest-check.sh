@@ -3,8 +3,9 @@
 # does nothing and while it plays, beside a plain SDL window with a silent
 # audio device at SDL's default block, and what the sound server spends on
 # each (scripts/rest_check.py): with SDL's disk driver, through PulseAudio
-# (SDL's pulseaudio driver) and through PipeWire (SDL's pipewire and
-# pulseaudio drivers). Exits non-zero when a limit is passed.
+# (the editor's own card, "native", and SDL's pulseaudio driver) and through
+# PipeWire (native, SDL's pipewire and pulseaudio drivers). Exits non-zero
+# when a limit is passed.
 #
 # Needs (installed when missing): Xvfb, xdotool, and for the servers
 # pulseaudio, pulseaudio-utils, pipewire, pipewire-pulse, wireplumber, dbus.
@@ -35,14 +36,14 @@ for server in $servers; do
     continue
   fi
   start_server "$server"
-  drivers=pulseaudio
-  [ "$server" = pipewire ] && drivers="pipewire pulseaudio"
+  drivers="native pulseaudio"
+  [ "$server" = pipewire ] && drivers="native pipewire pulseaudio"
   for driver in $drivers; do
-    echo "== $server, SDL driver $driver"
+    echo "== $server, card $driver"
     pids=$(IFS=,; echo "${server_pids[*]}")
     if python3 scripts/rest_check.py --zeb build/zeb --plain build/zeb_plain_window --audio-driver "$driver" \
         --server-pids "$pids" "$@"; then r=ok; else r=FAILED; failed=1; fi
-    summary+=("$server, SDL driver $driver: $r")
+    summary+=("$server, card $driver: $r")
   done
   stop_server
 done

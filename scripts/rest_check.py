@@ -24,7 +24,7 @@ which writes the sound to a file, the limit while playing is 25 % for the
 whole editor and the sound is checked in the file).
 
 usage: rest_check.py --zeb build/zeb --plain build/zeb_plain_window [--idle 20] [--play 5]
-                     [--audio-driver disk|pulseaudio|pipewire] [--server-pids PID,PID,...]
+                     [--audio-driver disk|native|pulseaudio|pipewire] [--server-pids PID,PID,...]
 """
 import argparse
 import os
@@ -83,7 +83,8 @@ def main():
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--play", type=float, default=5.0)
     ap.add_argument("--audio-driver", default="disk",
-                    help="SDL audio driver of both programs (the sound is checked with disk only)")
+                    help="SDL audio driver of both programs, or native: the editor's own card beside SDL's "
+                         "pulseaudio driver (the sound is checked with disk only)")
     ap.add_argument("--server-pids", default="", help="the sound server's processes, comma-separated")
     args = ap.parse_args()
     missing = [t for t in TOOLS if shutil.which(t) is None]
@@ -102,7 +103,14 @@ def main():
     procs = []
     try:
         sound = os.path.join(work, "sound.raw")
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=args.audio_driver, SDL_DISKAUDIOFILE=sound)
+        # native: the editor's own card (the server's stream) beside the
+        # plain window on SDL's pulseaudio driver.
+        native = args.audio_driver == "native"
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio" if native else args.audio_driver,
+                   SDL_DISKAUDIOFILE=sound)
+        zeb_env = dict(env)
+        if native:
+            del zeb_env["SDL_AUDIODRIVER"]
         disk = args.audio_driver == "disk"
         for _ in range(50):
             if run(["xdpyinfo", "-display", display]).returncode == 0:
@@ -128,7 +136,7 @@ def main():
         write_config(work)
         write_tone(os.path.join(work, "Tone.wav"), 65530)
         out = open(os.path.join(work, "zeb.out"), "w")
-        zeb = subprocess.Popen([os.path.abspath(args.zeb)], cwd=work, env=env, stdout=out,
+        zeb = subprocess.Popen([os.path.abspath(args.zeb)], cwd=work, env=zeb_env, stdout=out,
                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         procs.append(zeb)
         wid = find_window(env, "ZEB", zeb)

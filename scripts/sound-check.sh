@@ -2,11 +2,12 @@
 # Sound check: plays a 5 s, 440 Hz sample through play_sample() into a null
 # sink, records the sink's monitor and measures the recording
 # (scripts/analyze_recording.py), for the Sound Blaster and the DAC on LPT1,
-# through PulseAudio (SDL's pulseaudio driver) and through PipeWire (SDL's
-# pipewire and pulseaudio drivers), on an idle host, with one busy loop per
-# core and with three; beside each, paplay --latency-msec=11 of the same
-# tone through the same sink and load. Then the latency check
-# (scripts/latency_check.py) on each server. Prints one table; exits
+# through PulseAudio (the editor's own card, the server's stream: "native";
+# and SDL's pulseaudio driver) and through PipeWire (native, SDL's pipewire
+# and pulseaudio drivers), on an idle host, with one busy loop per core and
+# with three; beside each, paplay --latency-msec=11 of the same tone
+# through the same sink and load. Then the latency check
+# (scripts/latency_check.py) on each server and card. Prints one table; exits
 # non-zero if any run of the editor fails.
 #
 # Needs (installed when missing): pulseaudio, pulseaudio-utils (pactl,
@@ -110,10 +111,12 @@ failed=0
 run_editor() {
   local server=$1 driver=$2 load=$3 device=$4
   local name="$server-$driver-$load-$device" rec="$work/$server-$driver-$load-$device.raw"
-  echo "== $server, SDL driver $driver, $load busy loop(s) a core, $device"
+  echo "== $server, card $driver, $load busy loop(s) a core, $device"
   start_recording "$rec" "$work/$name.pa"
   local check_rc=0
-  SDL_AUDIODRIVER=$driver timeout 90 build/zeb_sound_check --device "$device" \
+  local card_env=(env "SDL_AUDIODRIVER=$driver")
+  [ "$driver" = native ] && card_env=(env -u SDL_AUDIODRIVER)
+  "${card_env[@]}" timeout 90 build/zeb_sound_check --device "$device" \
     >"$work/$name.out" 2>"$work/$name.err" || check_rc=$?
   end_recording
   sed 's/^/  /' "$work/$name.out" "$work/$name.err"
@@ -169,8 +172,8 @@ EOF
 latency_lines=()
 for server in $servers; do
   start_server "$server"
-  drivers=pulseaudio
-  [ "$server" = pipewire ] && drivers="pipewire pulseaudio"
+  drivers="native pulseaudio"
+  [ "$server" = pipewire ] && drivers="native pipewire pulseaudio"
   # The busy loops once per load for all the runs of that load, and stopped
   # at once after them.
   for load in $loads; do
@@ -183,15 +186,18 @@ for server in $servers; do
     run_paplay "$server" "$load"
     stop_busy
   done
-  # The limit holds through PulseAudio; through PipeWire the figures are
-  # shown beside the plain program's.
+  # The limit holds for the editor's own card through PulseAudio; the
+  # other figures are shown beside the plain program's (SDL's driver of the
+  # row, or pulseaudio beside the editor's own card).
   for driver in $drivers; do
-    echo "== $server, SDL driver $driver: latency"
+    echo "== $server, card $driver: latency"
     limit=15
-    [ "$server" = pipewire ] && limit=1000
-    if SDL_AUDIODRIVER=$driver python3 scripts/latency_check.py --zeb build/zeb --plain build/zeb_click_tone \
-        --limit "$limit" >"$work/latency-$server-$driver.out" 2>&1; then verdict=ok; else verdict=FAILED; failed=1; fi
-    [ "$server" = pipewire ] && verdict="(shown, no limit)"
+    { [ "$server" = pipewire ] || [ "$driver" != native ]; } && limit=1000
+    plain_driver=$driver
+    [ "$driver" = native ] && plain_driver=pulseaudio
+    if SDL_AUDIODRIVER=$plain_driver python3 scripts/latency_check.py --zeb build/zeb --plain build/zeb_click_tone \
+        --card "$driver" --limit "$limit" >"$work/latency-$server-$driver.out" 2>&1; then verdict=ok; else verdict=FAILED; failed=1; fi
+    [ "$limit" = 1000 ] && verdict="(shown, no limit)"
     sed 's/^/  /' "$work/latency-$server-$driver.out"
     latency_lines+=("$(printf '%-10s %-10s ' "$server" "$driver")$(awk '
         /^  plain/ { for (i = 1; i <= NF; i++) if ($i == "median") p = $(i + 1) }
@@ -205,7 +211,7 @@ echo
 echo "Sound check: 440 Hz for 5 s through play_sample(), recorded from a null sink ($(nproc) cores; load: busy loops a core)"
 echo "wanted: length 5.00 s +- 30 ms, 440 +- 2 Hz, 0 dropouts in the recording"
 printf '%-10s %-10s %2s %-6s %8s %9s %5s | %4s %7s %20s %6s %5s %8s | %11s | %s\n' \
-  server driver ld device "length" "Hz" drops ring bridged "ring ms mean/max/min" "cb gap" lead "machine" "pa buf+sink" result
+  server card ld device "length" "Hz" drops ring bridged "ring ms mean/max/min" "cb gap" lead "machine" "pa buf+sink" result
 printf '%s\n' "------------------------------------------------------------------------------------------------------------------------------------------"
 printf '%s\n' "${rows[@]}"
 echo "(length, Hz, drops: the recording; ring, bridged, ring ms: the audio ring during play_sample() (what it held"
@@ -213,6 +219,6 @@ echo " at the callbacks); cb gap: the longest host time between two callbacks, m
 echo " lead at the end, ms; machine: machine seconds play_sample() took; pa buf+sink: the server's buffer and sink"
 echo " latency in ms, mid-tone; paplay rows are for comparison)"
 echo
-echo "Release to first sound at the sink, median of 10 (limit 15 ms for the editor through PulseAudio):"
+echo "Release to first sound at the sink, median of 10 (limit 15 ms for the editor's own card through PulseAudio):"
 printf '  %s\n' "${latency_lines[@]}"
 exit "$failed"

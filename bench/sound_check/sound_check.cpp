@@ -4,7 +4,6 @@
 // (scripts/sound-check.sh) to hear what actually came out.
 //
 // usage: zeb_sound_check [--device sb|lpt1]
-#include <SDL2/SDL.h>
 
 #include <chrono>
 #include <cmath>
@@ -148,11 +147,10 @@ int main(int argc, char** argv)
         switch_on(nullptr);
         return 2;
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
     std::printf("device: %s (%s), tone %.0f Hz, %.1f s at %.2f Hz\n", device->name, device->what, kToneHz, kSeconds,
                 kPlayRate);
-    std::printf("sound card: SDL driver %s, %d Hz, ring lead %d frames (%.1f ms), open %.3f s after start\n",
-                driver ? driver : "?", AudioRing::kRate, machine.card_pace()->lead(),
+    std::printf("sound card: %s, %d Hz, ring lead %d frames (%.1f ms), open %.3f s after start\n",
+                machine.card_name().c_str(), AudioRing::kRate, machine.card_pace()->lead(),
                 1000.0 * machine.card_pace()->lead() / AudioRing::kRate, host_now() - host_begin);
     std::fflush(stdout);
 
@@ -212,7 +210,7 @@ int main(int argc, char** argv)
                 "%llu ticks\n",
                 result.host_start, static_cast<unsigned>(length), result.machine_seconds, expected, result.host_seconds,
                 static_cast<unsigned long long>(result.ticks));
-    std::printf("ring: %llu callbacks of %d frames (%.2f ms; the block SDL asks for), %llu frames\n",
+    std::printf("ring: %llu callbacks of %d frames (%.2f ms; the last the card asked for), %llu frames\n",
                 static_cast<unsigned long long>(s.callbacks), s.block, 1000.0 * s.block / AudioRing::kRate,
                 static_cast<unsigned long long>(s.frames));
     std::printf("ring: %llu dropouts, %llu frames bridged (%.2f ms), %llu frames overflowed\n",

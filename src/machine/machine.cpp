@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "machine/halt.h"
-#include "machine/card/sdl_audio.h"
+#include "machine/card/host_card.h"
 #include "machine/pace/card_pace.h"
 #include "machine/safe_text.h"
 
@@ -96,8 +96,9 @@ void Machine::start_sound(bool use_sound_card)
     if (!use_sound_card) return;
     ring_ = std::make_unique<AudioRing>();
     sound.attach(ring_.get());
-    sound_card_ = std::make_unique<SdlAudio>(*ring_);
-    if (sound_card_->open()) {
+    std::string error;
+    sound_card_ = open_host_card(*ring_, error);
+    if (sound_card_) {
         card_pace_ =
             std::make_unique<CardPace>(*ring_, sound, sound_card_->to_file() ? CardPace::kFileLead : CardPace::kLead,
                                        sound_card_->to_file() ? nullptr : sound_card_.get());
@@ -105,8 +106,7 @@ void Machine::start_sound(bool use_sound_card)
         card_pace_for_input_.store(card_pace_.get(), std::memory_order_release);
         return;
     }
-    std::fprintf(stderr, "zeb: %s; playing silently\n", safe_text(sound_card_->error()).c_str());
-    sound_card_.reset();
+    std::fprintf(stderr, "zeb: %s; playing silently\n", safe_text(error).c_str());
     sound.attach(nullptr);
     ring_.reset();
 }
@@ -123,6 +123,8 @@ void Machine::stop_sound()
     card_pace_.reset();
     ring_.reset();
 }
+
+std::string Machine::card_name() const { return sound_card_ ? sound_card_->name() : "-"; }
 
 std::string Machine::card_priority() const { return sound_card_ ? sound_card_->thread_priority() : "-"; }
 

@@ -48,7 +48,7 @@
 #include "machine/machine_config.h"
 
 class CardPace;
-class SdlAudio;
+class HostCard;
 
 // The board's devices (Board: clock, ports, interrupts, timer, port61,
 // lpt1, lpt2, sound_blaster, sound, ticks) are the machine's own members.
@@ -104,6 +104,7 @@ public:
     AudioRing* sound_ring() { return ring_.get(); }
     CardPace* card_pace() { return card_pace_.get(); }
     std::string card_priority() const;   // what the system granted the card's threads
+    std::string card_name() const;       // which card plays ("-": none)
     void switch_off();                   // ends every wait of the program thread
     // Any thread: the desktop asks the program to end (see desktop::on_end);
     // a program asleep in a wait wakes to take it.
@@ -173,7 +174,7 @@ private:
     std::atomic<bool> picture_reported_{false};
     uint64_t picture_seen_ = ~0ull, cursor_seen_ = ~0ull;
     std::unique_ptr<AudioRing> ring_;
-    std::unique_ptr<SdlAudio> sound_card_;
+    std::unique_ptr<HostCard> sound_card_;
     std::unique_ptr<CardPace> card_pace_;
 };
 

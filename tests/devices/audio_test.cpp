@@ -418,6 +418,32 @@ TEST(AudioRing, AShortPullHoldsTheLastFrameAndCountsTheGap)
     EXPECT_EQ(ring.stats().bridged, 0u);
 }
 
+TEST(AudioRing, ACardThatCanWaitIsGivenWhatTheRingHoldsOfASoundAndNoGap)
+{
+    AudioRing ring;
+    int16_t out[2 * 8] = {};
+    const int16_t three[] = {1, -1, 2, -2, 3, -3};
+    ring.push(three, 3);
+    EXPECT_EQ(ring.pull(out, 8, AudioRing::Short::wait), 3);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 6), std::vector<int16_t>(three, three + 6));
+    EXPECT_EQ(ring.pull(out, 8, AudioRing::Short::wait), 0) << "empty: nothing given, nothing made up";
+    EXPECT_EQ(ring.position(), 3u) << "only what was given counts as played";
+
+    const int16_t two[] = {4, -4, 5, -5};
+    ring.push(two, 2);
+    EXPECT_EQ(ring.pull(out, 8, AudioRing::Short::wait), 2);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 4), std::vector<int16_t>(two, two + 4)) << "the stream goes on";
+    EXPECT_EQ(ring.stats().dropouts, 0u);
+    EXPECT_EQ(ring.stats().bridged, 0u);
+    EXPECT_EQ(ring.stats().frames, 5u);
+
+    // Silence is still made up whole.
+    ring.mark_silent();
+    EXPECT_EQ(ring.pull(out, 4, AudioRing::Short::wait), 4);
+    EXPECT_EQ(std::vector<int16_t>(out, out + 8), std::vector<int16_t>(8, 0));
+    EXPECT_EQ(ring.position(), 9u);
+}
+
 TEST(AudioRing, PushesBeyondCapacityAreDroppedAndCountedAndTheRestWrapsInOrder)
 {
     AudioRing ring;

@@ -130,6 +130,12 @@ void SdlAudio::stop()
     }
 }
 
+std::string SdlAudio::name() const
+{
+    const char* driver = subsystem_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    return std::string("SDL driver ") + (driver ? driver : "-");
+}
+
 std::string SdlAudio::thread_priority() const
 {
     std::string text = priority_.load(std::memory_order_acquire);

@@ -10,14 +10,14 @@
 
 #include <sys/types.h>
 
-#include "machine/pace/sound_card.h"
+#include "machine/card/host_card.h"
 
 class AudioRing;
 
-class SdlAudio final : public SoundCard {
+class SdlAudio final : public HostCard {
 public:
     explicit SdlAudio(AudioRing& ring);
-    ~SdlAudio();   // close()
+    ~SdlAudio() override;   // close()
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -25,18 +25,19 @@ public:
     // sound card (no device, or only SDL's dummy driver, which keeps no
     // time): the machine then keeps time by the host clock. SDL's disk
     // driver counts as a card. error() tells why.
-    bool open();
-    void close();
+    bool open() override;
+    void close() override;
     bool start() override;
     void stop() override;
-    const std::string& error() const { return error_; }
+    const std::string& error() const override { return error_; }
     // A card with no listener: SDL's disk driver, which writes a file.
-    bool to_file() const { return to_file_; }
+    bool to_file() const override { return to_file_; }
     // What the system granted the card's thread ("fifo 10", "nice -11",
     // "normal", or "real-time already" when the system gave it more; "-"
     // before the first callback), and the threads its driver started at the
     // last start().
-    std::string thread_priority() const;
+    std::string thread_priority() const override;
+    std::string name() const override;
     // Starts whose first callback has raised the driver's threads.
     unsigned raised_starts() const { return raised_starts_.load(std::memory_order_acquire); }
 

@@ -62,9 +62,9 @@ void AudioRing::sound_begins()
 
 uint64_t AudioRing::low_water() { return low_water_.exchange(~0ull, std::memory_order_acq_rel); }
 
-void AudioRing::pull(int16_t* out, int frames)
+int AudioRing::pull(int16_t* out, int frames, Short when_short)
 {
-    if (frames <= 0) return;
+    if (frames <= 0) return 0;
     uint64_t r = read_.load(std::memory_order_relaxed);
     uint64_t w = written_.load(std::memory_order_acquire);
     const bool silent = silent_.load(std::memory_order_seq_cst);
@@ -85,7 +85,15 @@ void AudioRing::pull(int16_t* out, int frames)
     const size_t missing = static_cast<size_t>(frames) - n;
     const bool starting = fresh && r <= sound_from;
     bool gap = false;
-    if (missing > 0 && silent) {
+    int given = frames;
+    if (missing > 0 && !silent && when_short == Short::wait) {
+        // The rest of a sound at the card's next call.
+        given = static_cast<int>(n);
+        if (n > 0) {
+            last_[0] = out[2 * n - 2];
+            last_[1] = out[2 * n - 1];
+        }
+    } else if (missing > 0 && silent) {
         // Silence from here on: made up as silence.
         std::fill(out + 2 * n, out + 2 * frames, int16_t{0});
         last_[0] = last_[1] = 0;
@@ -108,7 +116,7 @@ void AudioRing::pull(int16_t* out, int frames)
         }
         gap = missing > 0;
     }
-    if (missing > 0 && !gap) {
+    if (missing > 0 && !gap && given == frames) {
         made_up_.fetch_add(missing, std::memory_order_acq_rel);
         silence_.fetch_add(missing, std::memory_order_relaxed);
     }
@@ -123,7 +131,7 @@ void AudioRing::pull(int16_t* out, int frames)
     pulls_.fetch_add(1, std::memory_order_release);
 
     callbacks_.fetch_add(1, std::memory_order_relaxed);
-    frames_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
+    frames_.fetch_add(static_cast<uint64_t>(given), std::memory_order_relaxed);
     if (gap) {
         dropouts_.fetch_add(1, std::memory_order_relaxed);
         bridged_.fetch_add(missing, std::memory_order_relaxed);
@@ -134,6 +142,7 @@ void AudioRing::pull(int16_t* out, int frames)
     lead_sum_.fetch_add(held, std::memory_order_relaxed);
     if (held > lead_max_.load(std::memory_order_relaxed)) lead_max_.store(held, std::memory_order_relaxed);
     if (held < lead_min_.load(std::memory_order_relaxed)) lead_min_.store(held, std::memory_order_relaxed);
+    return given;
 }
 
 AudioRing::Stats AudioRing::stats() const

@@ -76,7 +76,13 @@ public:
     static int64_t host_ns();
 
     // ---- consumer: the card's callback
-    void pull(int16_t* out, int frames);
+    // Fills `frames` frames and says how many it gave. A card that must be
+    // given all it asks for (Short::bridge) gets the gaps made up as above;
+    // one whose server holds enough of its own to wait for the rest
+    // (Short::wait) is given only what the ring holds of a sound, which is
+    // then no gap: the rest comes at its next call.
+    enum class Short { bridge, wait };
+    int pull(int16_t* out, int frames, Short when_short = Short::bridge);
     uint64_t consumed() const { return read_.load(std::memory_order_acquire); }
 
     struct Stats {
