@@ -12,7 +12,7 @@
 //               mouse and keyboard (their mutexes, then Clock::wake()),
 //               the picture out of Graphics (its mutex, at present time),
 //               the title (title_mutex_).
-//   zeb:card    the sound card's callback (card/sdl_audio.cpp): drains the
+//   zeb:card    the sound card's callback (card/pulse_card.cpp, card/sdl_audio.cpp): drains the
 //               audio ring, atomics only; never waits on the program.
 //   a test      with the scripted host: input as the window gives it; it
 //               reads and changes the program's state and the devices only

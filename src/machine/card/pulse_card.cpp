@@ -60,20 +60,27 @@ bool PulseCard::open()
     }
     pa_context_set_state_callback(context_, on_context, this);
     pa_threaded_mainloop_lock(loop_);
-    bool ready = false;
+    bool ready = false, late = false;
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
         pa_threaded_mainloop_start(loop_) == 0) {
+        // A server that takes the connection and never answers is none.
+        pa_time_event* timeout = pa_context_rttime_new(context_, pa_rtclock_now() + kAnswerUs, on_timeout, this);
         for (;;) {
             const pa_context_state_t state = pa_context_get_state(context_);
             if (state == PA_CONTEXT_READY) {
                 ready = true;
                 break;
             }
-            if (!PA_CONTEXT_IS_GOOD(state)) break;
+            if (!PA_CONTEXT_IS_GOOD(state) || timed_out_) break;
             pa_threaded_mainloop_wait(loop_);
         }
+        late = !ready && timed_out_;
+        if (timeout) pa_threaded_mainloop_get_api(loop_)->time_free(timeout);
     }
-    if (!ready) error_ = std::string("no sound server (") + pa_strerror(pa_context_errno(context_)) + ")";
+    if (late)
+        error_ = "no sound server (no answer within 3 s)";
+    else if (!ready)
+        error_ = std::string("no sound server (") + pa_strerror(pa_context_errno(context_)) + ")";
     pa_threaded_mainloop_unlock(loop_);
     if (!ready || !start()) {
         close();
@@ -152,6 +159,14 @@ void PulseCard::close()
 void PulseCard::on_write(pa_stream* stream, size_t bytes, void* self)
 {
     static_cast<PulseCard*>(self)->write(stream, bytes);
+}
+
+void PulseCard::on_timeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    // A time event fires once.
+    auto* card = static_cast<PulseCard*>(self);
+    card->timed_out_ = true;
+    pa_threaded_mainloop_signal(card->loop_, 0);
 }
 
 void PulseCard::on_retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* self)

@@ -31,12 +31,13 @@ struct timeval;
 
 class PulseCard final : public HostCard {
 public:
-    static constexpr int kQuickFrames = 512;      // 10.7 ms at the server while silent
-    static constexpr int kQuickRequest = 128;     // 2.7 ms at a time
-    static constexpr int kCruiseFrames = 3840;    // 80 ms while sound plays
-    static constexpr int kCruiseRequest = 1200;   // 25 ms at a time
-    static constexpr int kQuickAfter = 4800;      // frames of silence (100 ms) before quick again
-    static constexpr unsigned kRetryUs = 4000;    // 4 ms
+    static constexpr int kQuickFrames = 512;           // 10.7 ms at the server while silent
+    static constexpr int kQuickRequest = 128;          // 2.7 ms at a time
+    static constexpr int kCruiseFrames = 3840;         // 80 ms while sound plays
+    static constexpr int kCruiseRequest = 1200;        // 25 ms at a time
+    static constexpr int kQuickAfter = 4800;           // frames of silence (100 ms) before quick again
+    static constexpr unsigned kRetryUs = 4000;         // 4 ms
+    static constexpr unsigned kAnswerUs = 3'000'000;   // a server's answer to the connection
 
     explicit PulseCard(AudioRing& ring);
     ~PulseCard() override;   // close()
@@ -60,6 +61,7 @@ public:
 private:
     static void on_context(pa_context* context, void* self);
     static void on_write(pa_stream* stream, size_t bytes, void* self);
+    static void on_timeout(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
     static void on_retry(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
     void write(pa_stream* stream, size_t bytes);
     void ask(pa_stream* stream, bool cruise);
@@ -70,6 +72,7 @@ private:
     pa_stream* stream_ = nullptr;
     pa_time_event* retry_ = nullptr;   // armed while the server is owed frames
     std::string error_;
+    bool timed_out_ = false;   // under the loop's lock
     // The card's thread (under the loop's lock).
     bool raise_pending_ = false;
     long quiet_frames_ = 0;
