@@ -128,11 +128,12 @@ public:
     // needs to see the end of the sample and stop the ticks (from a tick
     // to the disable() before it takes its handler off, the rest of a pass
     // of the loop and the way out make at most nine). No time passes in
-    // them: more would change nothing on the timeline, only cost the host.
-    // Half the 32 it once was, so that a tick finds the loop's pass of six
-    // calls at the same three points in turn, and the play marker, drawn
-    // and erased once a pass, shows in a third of them as it did.
-    static constexpr uint64_t kCallsBetweenTicks = 16;
+    // them: more would change nothing on the timeline, only cost the host
+    // (each pass draws and erases the play marker). Ten, like the 16 and
+    // 32 before it (10, 16 and 32 leave 4, 4 and 2 over six), lets a tick
+    // find the loop's pass of six calls at the same three points in turn,
+    // and the play marker shows in a third of them as it did.
+    static constexpr uint64_t kCallsBetweenTicks = 10;
     // Otherwise the machine catches up at every kCallsBetweenCatchUps-th
     // call: on a real pace each catch-up runs the timeline to the horizon,
     // time a waiting program no longer has.
