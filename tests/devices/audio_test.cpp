@@ -426,8 +426,12 @@ TEST(AudioRing, ACardThatCanWaitIsGivenWhatTheRingHoldsOfASoundAndNoGap)
     ring.push(three, 3);
     EXPECT_EQ(ring.pull(out, 8, AudioRing::Short::wait), 3);
     EXPECT_EQ(std::vector<int16_t>(out, out + 6), std::vector<int16_t>(three, three + 6));
+    const uint64_t pulls = ring.pulls();
+    const int64_t last = ring.last_pull_ns();
     EXPECT_EQ(ring.pull(out, 8, AudioRing::Short::wait), 0) << "empty: nothing given, nothing made up";
     EXPECT_EQ(ring.position(), 3u) << "only what was given counts as played";
+    EXPECT_EQ(ring.pulls(), pulls) << "a look that found nothing is no callback";
+    EXPECT_EQ(ring.last_pull_ns(), last);
 
     const int16_t two[] = {4, -4, 5, -5};
     ring.push(two, 2);

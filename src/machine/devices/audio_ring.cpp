@@ -76,6 +76,15 @@ int AudioRing::pull(int16_t* out, int frames, Short when_short)
         r = std::min(sound_from, w);
     }
     uint64_t held = w - r;
+    // A card that waits finding nothing of a sound has only looked: no
+    // callback as far as the pace can tell, so that its estimate of the
+    // card's position runs on, and a card that only looks for long has
+    // stalled (card_pace.h).
+    if (held == 0 && when_short == Short::wait && !silent && r == read_.load(std::memory_order_relaxed)) {
+        // The producer still hears of it: the card came to a gap.
+        if (!(fresh && r <= sound_from)) low_water_.store(0, std::memory_order_relaxed);
+        return 0;
+    }
     size_t n = static_cast<size_t>(std::min<uint64_t>(held, static_cast<uint64_t>(frames)));
     for (size_t i = 0; i < n; ++i) {
         size_t at = static_cast<size_t>((r + i) & (kCapacity - 1));

@@ -80,7 +80,8 @@ public:
     // given all it asks for (Short::bridge) gets the gaps made up as above;
     // one whose server holds enough of its own to wait for the rest
     // (Short::wait) is given only what the ring holds of a sound, which is
-    // then no gap: the rest comes at its next call.
+    // then no gap: the rest comes at its next call. Such a call that finds
+    // nothing of a sound changes nothing, not even the count of callbacks.
     enum class Short { bridge, wait };
     int pull(int16_t* out, int frames, Short when_short = Short::bridge);
     uint64_t consumed() const { return read_.load(std::memory_order_acquire); }
