@@ -97,26 +97,24 @@ bool PulseCard::start()
         pa_threaded_mainloop_unlock(loop_);
         return true;
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<uint32_t>(AudioRing::kRate), 2};
-    stream_ = pa_stream_new(context_, "Playback", &spec, nullptr);
-    bool ok = stream_ != nullptr;
-    if (ok) {
-        pa_stream_set_write_callback(stream_, on_write, this);
-        const pa_buffer_attr attr = attributes(false);
-        cruising_.store(false, std::memory_order_release);
-        quiet_frames_ = 0;
-        raise_pending_ = true;
-        // The server sets its sink's latency by what this stream asks.
-        ok = pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0;
-        if (!ok) {
-            error_ =
-                std::string("the sound server refused the stream (") + pa_strerror(pa_context_errno(context_)) + ")";
+    // 48,000 Hz, two channels, signed 16-bit: the ring's frames as they are.
+    const pa_sample_spec format{PA_SAMPLE_S16LE, static_cast<uint32_t>(AudioRing::kRate), 2};
+    stream_ = pa_stream_new(context_, "ZEB sound", &format, nullptr);
+    const pa_buffer_attr attr = attributes(false);
+    cruising_.store(false, std::memory_order_release);
+    quiet_frames_ = 0;
+    raise_pending_ = true;
+    if (stream_) pa_stream_set_write_callback(stream_, on_write, this);
+    // The server sets its sink's latency by what this stream asks.
+    const bool ok =
+        stream_ && pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) == 0;
+    if (!ok) {
+        error_ = std::string("the sound server refused the stream (") + pa_strerror(pa_context_errno(context_)) + ")";
+        if (stream_) {
             pa_stream_set_write_callback(stream_, nullptr, nullptr);
             pa_stream_unref(stream_);
             stream_ = nullptr;
         }
-    } else {
-        error_ = std::string("the sound server refused the stream (") + pa_strerror(pa_context_errno(context_)) + ")";
     }
     pa_threaded_mainloop_unlock(loop_);
     return ok;
